@@ -1,0 +1,12 @@
+#include "app/runner/cli.h"
+
+#include <cstdio>
+
+namespace sf {
+
+int runMain(int, char**) {
+  std::puts("no window yet");
+  return 0;
+}
+
+}  // namespace sf

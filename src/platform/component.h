@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace sf {
+
+class SceneObject;
+class Transform;
+class World;
+class Collider;
+struct ClassInfo;
+
+// Behaviour attached to a scene object. The World calls the hooks:
+//   created    once, the first time the object is active in the hierarchy
+//   enabled    each time it becomes enabled and active
+//   started    once, before its first update
+//   update / lateUpdate each frame, fixedUpdate each physics step
+//   disabled   each time it stops being enabled and active
+//   destroyed  once, when it is destroyed (only if created ran)
+//   trigger*   when a collider enters, stays in or leaves a trigger volume
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  virtual void created() {}
+  virtual void enabled() {}
+  virtual void started() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void fixedUpdate() {}
+  virtual void disabled() {}
+  virtual void destroyed() {}
+  virtual void triggerEnter(Collider& other) {}
+  virtual void triggerStay(Collider& other) {}
+  virtual void triggerExit(Collider& other) {}
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  World& world() const;
+  const ClassInfo* classInfo() const { return class_; }
+
+  bool isEnabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled and its object active in the hierarchy: the state in which it runs.
+  bool isActiveAndEnabled() const;
+
+  // Operations by reflected name, after seconds of scaled time. They still
+  // run when the object was deactivated meanwhile; destroyed drops them.
+  void invoke(std::string_view operation, float delay);
+  void invokeRepeating(std::string_view operation, float delay, float rate);
+  void cancelInvoke(std::string_view operation);
+  void cancelInvoke();
+  bool isInvoking(std::string_view operation) const;
+
+  // Starts a routine owned by this component: it runs to its first wait at
+  // once and stops when the object is deactivated or destroyed.
+  RoutineId startRoutine(Routine routine);
+  // Starts the reflected operation `operation` if it returns a routine.
+  RoutineId startRoutine(std::string_view operation);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+  bool isRoutineRunning(RoutineId id) const;
+
+  // Internal to the runtime.
+  struct Lifecycle {
+    bool created = false;
+    bool running = false;  // between enabled() and disabled()
+    bool started = false;
+    bool startQueued = false;
+  };
+  Lifecycle& lifecycle() { return life_; }
+  void bind(SceneObject& object, const ClassInfo* cls) {
+    object_ = &object;
+    class_ = cls;
+  }
+  void setEnabledRaw(bool enabled) { enabled_ = enabled; }
+
+ private:
+  SceneObject* object_ = nullptr;
+  const ClassInfo* class_ = nullptr;
+  bool enabled_ = true;
+  Lifecycle life_;
+};
+
+}  // namespace sf

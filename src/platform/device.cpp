@@ -1,0 +1,60 @@
+#include "platform/device.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/log.h"
+
+extern char** environ;
+
+namespace sf {
+
+void Device::setQualityLevel(int level) { quality_ = std::clamp(level, 0, kQualityLevels - 1); }
+
+void Device::setListenerVolume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
+
+bool isWebLink(std::string_view url) {
+  auto startsWithNoCase = [&](std::string_view prefix) {
+    if (url.size() <= prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    }
+    return true;
+  };
+  if (!startsWithNoCase("http://") && !startsWithNoCase("https://")) return false;
+  // No control characters or spaces: the opener gets the text as one argument,
+  // but a link is never meant to carry them.
+  return std::none_of(url.begin(), url.end(), [](char ch) {
+    const auto u = static_cast<unsigned char>(ch);
+    return u <= 0x20 || u == 0x7f;
+  });
+}
+
+bool Device::openLink(std::string_view url, Log& log) {
+  if (!isWebLink(url)) {
+    log.warning("refused to open a link that is not http or https: " + std::string(url));
+    return false;
+  }
+  opened_.emplace_back(url);
+  if (!launch_) {
+    log.info("open link: " + std::string(url));
+    return true;
+  }
+  std::string arg(url);
+  char opener[] = "xdg-open";
+  char* argv[] = {opener, arg.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    log.warning("could not start xdg-open for " + arg);
+    return false;
+  }
+  // Reap it without blocking the frame: xdg-open returns at once.
+  int status = 0;
+  waitpid(pid, &status, WNOHANG);
+  return true;
+}
+
+}  // namespace sf

@@ -1,0 +1,7 @@
+#include "platform/registration.h"
+
+namespace sf {
+
+void registerPackageComponents(Registry& r) { (void)r; }
+
+}  // namespace sf

@@ -1,0 +1,79 @@
+#include "platform/reflect.h"
+
+#include <cmath>
+
+#include "platform/scene_object.h"
+
+namespace sf {
+
+const char* argKindName(ArgKind k) {
+  switch (k) {
+    case ArgKind::None:
+      return "none";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::String:
+      return "text";
+    case ArgKind::Bool:
+      return "bool";
+    case ArgKind::Object:
+      return "object";
+  }
+  return "?";
+}
+
+void OpInfo::call(Component& c, const Arg& a) const {
+  const ClassInfo* cls = c.classInfo();
+  void* self = cls ? cls->self(&c) : nullptr;
+  if (!self) return;
+  if (a.kind == arg || arg == ArgKind::None || arg == ArgKind::String || arg == ArgKind::Object) {
+    caller->call(c, self, a);
+    return;
+  }
+  // Numbers convert between each other; anything else passes the default.
+  Arg conv = a;
+  const double v = a.kind == ArgKind::Int     ? a.i
+                   : a.kind == ArgKind::Float ? a.f
+                   : a.kind == ArgKind::Bool  ? (a.b ? 1.0 : 0.0)
+                                              : 0.0;
+  conv.i = static_cast<int>(std::lround(v));
+  conv.f = static_cast<float>(v);
+  conv.b = v != 0.0;
+  caller->call(c, self, conv);
+}
+
+const FieldInfo* ClassInfo::field(std::string_view n) const {
+  for (const FieldInfo& f : fields) {
+    if (f.name == n) return &f;
+  }
+  return nullptr;
+}
+
+const OpInfo* ClassInfo::op(std::string_view n) const {
+  for (const OpInfo& o : ops) {
+    if (o.name == n) return &o;
+  }
+  return nullptr;
+}
+
+ClassInfo& Registry::insert(std::unique_ptr<ClassInfo> info) {
+  ClassInfo& ref = *info;
+  byName_[ref.name] = &ref;
+  byType_[ref.type] = &ref;
+  classes_.push_back(std::move(info));
+  return ref;
+}
+
+const ClassInfo* Registry::find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const ClassInfo* Registry::find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+}  // namespace sf

@@ -1,0 +1,346 @@
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace sf {
+
+class Component;
+class SceneObject;
+class SceneEvent;
+struct ClassInfo;
+class Registry;
+
+// What kind of value a reflected field holds.
+enum class Kind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Quat, Enum, Object, Component, List, Struct, Event };
+
+struct TypeInfo {
+  Kind kind;
+  std::string name;
+  // Copies a value of this type (the references stay as they are).
+  void (*assign)(void* dst, const void* src) = nullptr;
+  // Enum
+  int (*getEnum)(const void*) = nullptr;
+  void (*setEnum)(void*, int) = nullptr;
+  // Object and Component references
+  RefBase* (*asRef)(void*) = nullptr;
+  // Component references: the component of the referenced type on an object.
+  Component* (*findOn)(const SceneObject&) = nullptr;
+  // List
+  const TypeInfo* element = nullptr;
+  std::size_t (*listSize)(const void*) = nullptr;
+  void (*listResize)(void*, std::size_t) = nullptr;
+  void* (*listAt)(void*, std::size_t) = nullptr;
+  // Struct
+  const ClassInfo* structInfo = nullptr;
+};
+
+// The argument of an operation called by name.
+enum class ArgKind { None, Int, Float, String, Bool, Object };
+
+struct Arg {
+  ArgKind kind = ArgKind::None;
+  int i = 0;
+  float f = 0.0f;
+  bool b = false;
+  std::string s;
+  Ref<SceneObject> o;
+};
+
+const char* argKindName(ArgKind k);
+
+namespace detail {
+struct FieldAccess {
+  virtual ~FieldAccess() = default;
+  virtual void* address(void* owner) const = 0;
+};
+template <class C, class M>
+struct FieldAccessImpl final : FieldAccess {
+  M C::* member;
+  explicit FieldAccessImpl(M C::* m) : member(m) {}
+  void* address(void* owner) const override { return &(static_cast<C*>(owner)->*member); }
+};
+template <class... A>
+struct FirstArg {
+  using type = void;
+};
+template <class A>
+struct FirstArg<A> {
+  using type = std::remove_cvref_t<A>;
+};
+struct OpCaller {
+  virtual ~OpCaller() = default;
+  virtual void call(Component& c, void* self, const Arg& a) const = 0;
+};
+}  // namespace detail
+
+struct FieldInfo {
+  std::string name;
+  const TypeInfo* type = nullptr;
+  std::unique_ptr<detail::FieldAccess> access;
+  // `owner` is the class pointer (ClassInfo::self of a component, or the struct).
+  void* address(void* owner) const { return access->address(owner); }
+};
+
+struct OpInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  bool returnsRoutine = false;
+  std::unique_ptr<detail::OpCaller> caller;
+  // Calls the operation; an argument of the wrong kind is converted where it
+  // is a number, otherwise the default value is passed.
+  void call(Component& c, const Arg& a) const;
+};
+
+// A reflected class: a component type, or a plain struct used as a field.
+struct ClassInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::unique_ptr<Component> (*create)() = nullptr;  // components only
+  void* (*self)(Component*) = nullptr;
+  bool (*isInstance)(const Component*) = nullptr;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+
+  const FieldInfo* field(std::string_view n) const;
+  const OpInfo* op(std::string_view n) const;
+  void* addressOf(Component& c, const FieldInfo& f) const { return f.address(self(&c)); }
+};
+
+template <class T>
+class ClassBuilder;
+
+template <class T>
+concept Reflected = requires(ClassBuilder<T>& b) { T::reflect(b); };
+
+template <class T>
+const TypeInfo& typeOf();
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  // Fields declared in T or one of its bases.
+  template <class M, class Owner>
+    requires std::is_base_of_v<Owner, T>
+  ClassBuilder& field(std::string name, M Owner::* member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = &typeOf<M>();
+    f.access = std::make_unique<detail::FieldAccessImpl<T, M>>(static_cast<M T::*>(member));
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class R, class Owner, class... A>
+    requires std::is_base_of_v<Owner, T> && (sizeof...(A) <= 1)
+  ClassBuilder& op(std::string name, R (Owner::*fn)(A...)) {
+    OpInfo o;
+    o.name = std::move(name);
+    o.returnsRoutine = std::is_same_v<R, Routine>;
+    if constexpr (sizeof...(A) == 1) o.arg = argKindOf<typename detail::FirstArg<A...>::type>();
+    o.caller = std::make_unique<Caller<R, A...>>(static_cast<R (T::*)(A...)>(fn));
+    info_.ops.push_back(std::move(o));
+    return *this;
+  }
+
+ private:
+  template <class A>
+  static constexpr ArgKind argKindOf() {
+    if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
+    else if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>) return ArgKind::String;
+    else if constexpr (std::is_same_v<A, SceneObject*>) return ArgKind::Object;
+    else static_assert(sizeof(A) == 0, "operation argument must be int, float, bool, text or SceneObject*");
+  }
+
+  template <class R, class... A>
+  struct Caller final : detail::OpCaller {
+    R (T::*fn)(A...);
+    explicit Caller(R (T::*f)(A...)) : fn(f) {}
+    void call(Component& c, void* self, const Arg& a) const override;
+  };
+
+  ClassInfo& info_;
+};
+
+void startRoutineFor(Component& c, Routine r);
+
+template <class T>
+template <class R, class... A>
+void ClassBuilder<T>::Caller<R, A...>::call(Component& c, void* self, const Arg& a) const {
+  T* obj = static_cast<T*>(self);
+  auto run = [&](auto&&... args) {
+    if constexpr (std::is_same_v<R, Routine>) {
+      startRoutineFor(c, (obj->*fn)(std::forward<decltype(args)>(args)...));
+    } else {
+      (obj->*fn)(std::forward<decltype(args)>(args)...);
+    }
+  };
+  if constexpr (sizeof...(A) == 0) {
+    run();
+  } else {
+    using P = typename detail::FirstArg<A...>::type;
+    if constexpr (std::is_same_v<P, int>) run(a.i);
+    else if constexpr (std::is_same_v<P, float>) run(a.f);
+    else if constexpr (std::is_same_v<P, bool>) run(a.b);
+    else if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>) run(P(a.s));
+    else run(a.o.get());
+  }
+}
+
+// Names every component class, its fields and its operations. An instance,
+// so a test can build its own.
+class Registry {
+ public:
+  template <class T>
+    requires std::derived_from<T, Component> && Reflected<T>
+  ClassInfo& add(std::string name) {
+    auto info = std::make_unique<ClassInfo>();
+    info->name = std::move(name);
+    info->type = typeid(T);
+    info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
+    info->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    ClassBuilder<T> b(*info);
+    T::reflect(b);
+    return insert(std::move(info));
+  }
+
+  const ClassInfo* find(std::string_view name) const;
+  const ClassInfo* find(std::type_index type) const;
+  template <class T>
+  const ClassInfo* find() const {
+    return find(std::type_index(typeid(T)));
+  }
+  const std::vector<std::unique_ptr<ClassInfo>>& classes() const { return classes_; }
+
+ private:
+  ClassInfo& insert(std::unique_ptr<ClassInfo> info);
+
+  std::vector<std::unique_ptr<ClassInfo>> classes_;
+  std::unordered_map<std::string, ClassInfo*> byName_;
+  std::unordered_map<std::type_index, ClassInfo*> byType_;
+};
+
+namespace detail {
+// Defined in scene_object.h.
+template <class T>
+Component* findComponentOn(const SceneObject& o);
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+  using Element = T;
+};
+
+template <class T>
+void assignValue(void* dst, const void* src) {
+  *static_cast<T*>(dst) = *static_cast<const T*>(src);
+}
+
+template <class T>
+TypeInfo makeTypeInfo();
+}  // namespace detail
+
+// The type record of a field type; built once per type.
+template <class T>
+const TypeInfo& typeOf() {
+  static const TypeInfo info = detail::makeTypeInfo<T>();
+  return info;
+}
+
+namespace detail {
+template <class T>
+TypeInfo makeTypeInfo() {
+  TypeInfo t{};
+  t.assign = &assignValue<T>;
+  if constexpr (std::is_same_v<T, bool>) {
+    t.kind = Kind::Bool;
+    t.name = "bool";
+  } else if constexpr (std::is_same_v<T, int>) {
+    t.kind = Kind::Int;
+    t.name = "int";
+  } else if constexpr (std::is_same_v<T, float>) {
+    t.kind = Kind::Float;
+    t.name = "float";
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    t.kind = Kind::String;
+    t.name = "text";
+  } else if constexpr (std::is_same_v<T, Vec2>) {
+    t.kind = Kind::Vec2;
+    t.name = "vector2";
+  } else if constexpr (std::is_same_v<T, Vec3>) {
+    t.kind = Kind::Vec3;
+    t.name = "vector3";
+  } else if constexpr (std::is_same_v<T, Vec4>) {
+    t.kind = Kind::Vec4;
+    t.name = "colour";
+  } else if constexpr (std::is_same_v<T, Quat>) {
+    t.kind = Kind::Quat;
+    t.name = "rotation";
+  } else if constexpr (std::is_enum_v<T>) {
+    t.kind = Kind::Enum;
+    t.name = "enum";
+    t.getEnum = [](const void* p) { return static_cast<int>(*static_cast<const T*>(p)); };
+    t.setEnum = [](void* p, int v) { *static_cast<T*>(p) = static_cast<T>(v); };
+  } else if constexpr (IsRef<T>::value) {
+    using Target = typename IsRef<T>::Target;
+    t.asRef = [](void* p) -> RefBase* { return static_cast<RefBase*>(static_cast<T*>(p)); };
+    if constexpr (std::is_same_v<Target, SceneObject>) {
+      t.kind = Kind::Object;
+      t.name = "object";
+    } else {
+      static_assert(std::is_base_of_v<Component, Target>, "Ref of a component or a SceneObject");
+      t.kind = Kind::Component;
+      t.name = "component";
+      t.findOn = &findComponentOn<Target>;
+    }
+  } else if constexpr (IsVector<T>::value) {
+    using E = typename IsVector<T>::Element;
+    t.kind = Kind::List;
+    t.name = "list";
+    t.element = &typeOf<E>();
+    t.listSize = [](const void* p) { return static_cast<const T*>(p)->size(); };
+    t.listResize = [](void* p, std::size_t n) { static_cast<T*>(p)->resize(n); };
+    t.listAt = [](void* p, std::size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
+  } else if constexpr (std::is_same_v<T, SceneEvent>) {
+    t.kind = Kind::Event;
+    t.name = "event";
+  } else if constexpr (Reflected<T>) {
+    static ClassInfo info;
+    info.type = typeid(T);
+    ClassBuilder<T> b(info);
+    T::reflect(b);
+    t.kind = Kind::Struct;
+    t.name = "record";
+    t.structInfo = &info;
+  } else {
+    static_assert(sizeof(T) == 0, "field type cannot be reflected");
+  }
+  return t;
+}
+}  // namespace detail
+
+}  // namespace sf

@@ -1,0 +1,45 @@
+#include "platform/scene_event.h"
+
+#include <algorithm>
+
+#include "platform/scene_object.h"
+
+namespace sf {
+
+void SceneEvent::addListener(const Object& owner, Listener fn) {
+  Subscription s;
+  s.owner.assign(&owner);
+  s.fn = std::move(fn);
+  listeners_.push_back(std::move(s));
+}
+
+void SceneEvent::removeListeners(const Object& owner) {
+  std::erase_if(listeners_, [&](const Subscription& s) { return s.owner.object() == &owner; });
+}
+
+void SceneEvent::invoke(SceneObject* carried) const {
+  // Index loops: a call may add calls or listeners to this very event.
+  for (std::size_t i = 0; i < calls_.size(); ++i) {
+    const Call& call = calls_[i];
+    SceneObject* target = call.target.get();
+    if (!target || !call.component || !call.operation) continue;
+    Component* c = target->getComponent(*call.component);
+    if (!c) continue;
+    if (call.arg.kind == ArgKind::None && call.operation->arg == ArgKind::Object && carried) {
+      Arg a;
+      a.kind = ArgKind::Object;
+      a.o = carried;
+      call.operation->call(*c, a);
+    } else {
+      call.operation->call(*c, call.arg);
+    }
+  }
+  for (std::size_t i = 0; i < listeners_.size(); ++i) {
+    if (listeners_[i].owner.object()) {
+      Listener fn = listeners_[i].fn;  // the listener may unsubscribe itself
+      fn(carried);
+    }
+  }
+}
+
+}  // namespace sf

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace sf {
+
+class Component;
+struct OpInfo;
+
+// Operations invoked by name after seconds of scaled time, optionally
+// repeating. An entry runs even if its object was deactivated meanwhile and
+// is dropped once its component is destroyed.
+class Scheduler {
+ public:
+  void reserve(std::size_t n) { heap_.reserve(n); }
+  void add(Component& c, const OpInfo& op, double due, float repeatRate);
+  void cancel(const Component& c, std::string_view op);
+  void cancelAll(const Component& c);
+  bool isPending(const Component& c, std::string_view op) const;
+  // Runs everything due at or before `now` (scaled time).
+  void run(double now);
+  std::size_t pending() const { return heap_.size(); }
+  void clear() { heap_.clear(); }
+
+ private:
+  struct Entry {
+    double due;
+    std::uint64_t seq;
+    RefBase owner;
+    Component* component;
+    const OpInfo* op;
+    float repeat;
+    bool cancelled;
+  };
+  static bool later(const Entry& a, const Entry& b);
+
+  std::vector<Entry> heap_;
+  std::uint64_t seq_ = 0;
+};
+
+}  // namespace sf

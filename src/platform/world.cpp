@@ -1,0 +1,555 @@
+#include "platform/world.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/audio.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/scene_manager.h"
+
+namespace sf {
+
+World::World(Registry& registry, WorldConfig config)
+    : registry_(registry),
+      config_(std::move(config)),
+      random_(config_.seed),
+      physics_(std::make_unique<Physics>(*this)),
+      prefs_(std::make_unique<Prefs>(log_)),
+      audio_(std::make_unique<NullAudio>()),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+  if (!config_.profileDir.empty()) prefs_->open(config_.profileDir);
+  objects_.reserve(4096);
+  components_.reserve(8192);
+  startQueue_.reserve(1024);
+  destroyQueue_.reserve(256);
+  scheduler_.reserve(1024);
+}
+
+World::~World() {
+  routines_.clear();
+  scheduler_.clear();
+  clearScene();
+  scenes_.reset();
+}
+
+void World::setAudio(std::unique_ptr<AudioDevice> audio) { audio_ = std::move(audio); }
+
+// ---- objects -------------------------------------------------------------
+
+SceneObject& World::createDormant(std::string name, SceneObject* parent) {
+  auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& o = *owned;
+  o.setDormantRaw(true);
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    parent->attachChild(o, parent->children().size());
+  } else {
+    roots_.push_back(&o);
+  }
+  return o;
+}
+
+SceneObject& World::createObject(std::string name, SceneObject* parent) {
+  SceneObject& o = createDormant(std::move(name), parent);
+  o.setDormant(false);
+  return o;
+}
+
+void World::rootChanged(SceneObject& o, bool wasRoot, bool isRoot) {
+  if (o.isTemplate() || wasRoot == isRoot) return;
+  if (wasRoot) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+  } else {
+    roots_.push_back(&o);
+  }
+}
+
+namespace {
+
+using Remap = std::unordered_map<const Object*, Object*>;
+
+void remapValue(const TypeInfo& t, void* p, const Remap& map);
+
+void remapFields(const ClassInfo& cls, void* self, const Remap& map) {
+  for (const FieldInfo& f : cls.fields) remapValue(*f.type, f.address(self), map);
+}
+
+void remapRef(RefBase& r, const Remap& map) {
+  if (auto it = map.find(r.object()); it != map.end()) r.assign(it->second);
+}
+
+void remapValue(const TypeInfo& t, void* p, const Remap& map) {
+  switch (t.kind) {
+    case Kind::Object:
+    case Kind::Component:
+      remapRef(*t.asRef(p), map);
+      break;
+    case Kind::List:
+      if (t.element->kind == Kind::Object || t.element->kind == Kind::Component ||
+          t.element->kind == Kind::List || t.element->kind == Kind::Struct || t.element->kind == Kind::Event) {
+        for (std::size_t i = 0, n = t.listSize(p); i < n; ++i) remapValue(*t.element, t.listAt(p, i), map);
+      }
+      break;
+    case Kind::Struct:
+      remapFields(*t.structInfo, p, map);
+      break;
+    case Kind::Event:
+      for (SceneEvent::Call& c : static_cast<SceneEvent*>(p)->calls()) remapRef(c.target, map);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent) {
+  SceneObject& root = instantiateDormant(original, parent);
+  root.setDormant(false);
+  return root;
+}
+
+SceneObject& World::instantiateDormant(const SceneObject& original, SceneObject* parent) {
+  Remap map;
+  std::vector<std::pair<const Component*, Component*>> comps;
+  struct Copier {
+    World& w;
+    Remap& map;
+    std::vector<std::pair<const Component*, Component*>>& comps;
+    SceneObject& copy(const SceneObject& src, SceneObject* parent) {
+      SceneObject& dst = w.createDormant(src.name(), parent);
+      map[&src] = &dst;
+      dst.setTag(src.tag());
+      dst.setLayer(src.layer());
+      dst.setActiveRaw(src.activeSelf());
+      dst.transform().localPosition = src.transform().localPosition;
+      dst.transform().localRotation = src.transform().localRotation;
+      dst.transform().localScale = src.transform().localScale;
+      for (const auto& c : src.components()) {
+        const ClassInfo* cls = c->classInfo();
+        if (!cls || !cls->create) {
+          w.log().warning("instantiate: component without reflection on " + src.path() + " is not copied");
+          continue;
+        }
+        std::unique_ptr<Component> made = cls->create();
+        made->bind(dst, cls);
+        made->setEnabledRaw(c->isEnabled());
+        Component* mc = made.get();
+        for (const FieldInfo& f : cls->fields) {
+          f.type->assign(f.address(cls->self(mc)), f.address(cls->self(const_cast<Component*>(c.get()))));
+        }
+        dst.adoptComponent(std::move(made));
+        map[c.get()] = mc;
+        comps.emplace_back(c.get(), mc);
+      }
+      for (const SceneObject* child : src.children()) copy(*child, &dst);
+      return dst;
+    }
+  };
+  Copier copier{*this, map, comps};
+  SceneObject& root = copier.copy(original, parent);
+  for (auto& [src, dst] : comps) remapFields(*dst->classInfo(), dst->classInfo()->self(dst), map);
+  return root;
+}
+
+SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+  // Placed before waking so that created/enabled see the final pose.
+  SceneObject& o = instantiateDormant(original, parent);
+  o.transform().setPosition(position);
+  o.transform().setRotation(rotation);
+  o.setDormant(false);
+  return o;
+}
+
+void World::destroy(SceneObject& object, float delay) {
+  if (delay > 0.0f) {
+    Delayed d{time_.time + delay, {}};
+    d.target.assign(&object);
+    delayedDestroys_.push_back(std::move(d));
+    return;
+  }
+  if (object.destroyPending() || object.isTemplate()) return;
+  object.markDestroyPending();
+  RefBase r;
+  r.assign(&object);
+  destroyQueue_.push_back(std::move(r));
+}
+
+void World::destroy(Component& component, float delay) {
+  if (delay > 0.0f) {
+    Delayed d{time_.time + delay, {}};
+    d.target.assign(&component);
+    delayedDestroys_.push_back(std::move(d));
+    return;
+  }
+  if (component.object().isTemplate()) return;
+  for (const RefBase& r : componentDestroyQueue_) {
+    if (r.object() == &component) return;
+  }
+  RefBase r;
+  r.assign(&component);
+  componentDestroyQueue_.push_back(std::move(r));
+}
+
+void World::destroyNow(SceneObject& o) {
+  // Disable callbacks first, for the whole subtree, then destroy callbacks.
+  if (o.activeInHierarchy()) {
+    o.setDormantRaw(true);
+    o.refreshActive(false);
+  }
+  struct Walk {
+    World& w;
+    void run(SceneObject& x) {
+      for (const auto& c : x.components()) {
+        w.routines_.stopAll(*c);
+        w.scheduler_.cancelAll(*c);
+        if (c->lifecycle().created) {
+          c->lifecycle().created = false;
+          c->destroyed();
+        }
+      }
+      // Children may be re-parented by a destroyed() callback; walk a copy.
+      const std::vector<SceneObject*> kids = x.children();
+      for (SceneObject* k : kids) run(*k);
+    }
+  };
+  Walk{*this}.run(o);
+  const bool wasRoot = o.parent() == nullptr;
+  o.detachFromParent();
+  if (wasRoot) roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+  // Delete the subtree.
+  std::vector<SceneObject*> doomed;
+  struct Collect {
+    std::vector<SceneObject*>& out;
+    void run(SceneObject& x) {
+      out.push_back(&x);
+      for (SceneObject* k : x.children()) run(*k);
+    }
+  };
+  Collect{doomed}.run(o);
+  for (SceneObject* x : doomed) {
+    x->markDoomed();
+    for (const auto& c : x->components()) {
+      c->lifecycle().running = false;
+      physics_->forget(*c);
+    }
+  }
+  std::erase_if(components_, [](Component* c) { return c->object().doomed(); });
+  std::erase_if(startQueue_, [](Component* c) { return c->object().doomed(); });
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& x) { return x->doomed(); });
+}
+
+void World::flushDestroys() {
+  while (!componentDestroyQueue_.empty()) {
+    auto* c = static_cast<Component*>(componentDestroyQueue_.back().object());
+    componentDestroyQueue_.pop_back();
+    if (!c) continue;
+    if (c->lifecycle().running) {
+      c->lifecycle().running = false;
+      c->disabled();
+    }
+    routines_.stopAll(*c);
+    scheduler_.cancelAll(*c);
+    if (c->lifecycle().created) {
+      c->lifecycle().created = false;
+      c->destroyed();
+    }
+    physics_->forget(*c);
+    components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+    startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), c), startQueue_.end());
+    std::unique_ptr<Component> owned = c->object().releaseComponent(*c);
+  }
+  // Front to back: a parent queued before its child takes the child with it.
+  for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+    if (auto* o = static_cast<SceneObject*>(destroyQueue_[i].object())) destroyNow(*o);
+  }
+  destroyQueue_.clear();
+}
+
+void World::runDelayedDestroys() {
+  if (delayedDestroys_.empty()) return;
+  for (std::size_t i = 0; i < delayedDestroys_.size();) {
+    Delayed& d = delayedDestroys_[i];
+    Object* target = d.target.object();
+    if (!target) {
+      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+      continue;
+    }
+    if (d.due > time_.time) {
+      ++i;
+      continue;
+    }
+    delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+    if (auto* o = dynamic_cast<SceneObject*>(target)) {
+      destroy(*o);
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+      destroy(*c);
+    }
+  }
+}
+
+void World::clearScene() {
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  delayedDestroys_.clear();
+  while (!roots_.empty()) destroyNow(*roots_.back());
+  startQueue_.clear();
+}
+
+// ---- lookup --------------------------------------------------------------
+
+SceneObject* World::find(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  if (path.front() == '/') {
+    path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (SceneObject* r : roots_) {
+      if (r->name() != rootName) continue;
+      if (slash == std::string_view::npos) return r;
+      if (SceneObject* hit = r->findChild(path.substr(slash + 1))) return hit;
+    }
+    return nullptr;
+  }
+  for (const auto& o : objects_) {
+    if (o->activeInHierarchy() && o->name() == path) return o.get();
+  }
+  return nullptr;
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (o->activeInHierarchy() && o->compareTag(tag)) return o.get();
+  }
+  return nullptr;
+}
+
+void World::findObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+  for (const auto& o : objects_) {
+    if (o->activeInHierarchy() && o->compareTag(tag)) out.push_back(o.get());
+  }
+}
+
+Component* World::findObjectOfType(const ClassInfo& cls, bool includeInactive) const {
+  for (Component* c : components_) {
+    if (!includeInactive && !c->isActiveAndEnabled()) continue;
+    if (cls.isInstance(c)) return c;
+  }
+  return nullptr;
+}
+
+int World::sendMessage(SceneObject& object, std::string_view operation, const Arg& arg) {
+  int n = 0;
+  // Copy: a receiver may add or remove components.
+  std::vector<Component*> receivers;
+  for (const auto& c : object.components()) receivers.push_back(c.get());
+  for (Component* c : receivers) {
+    const ClassInfo* cls = c->classInfo();
+    if (!cls) continue;
+    if (const OpInfo* op = cls->op(operation)) {
+      op->call(*c, arg);
+      ++n;
+    }
+  }
+  return n;
+}
+
+// ---- lifecycle -----------------------------------------------------------
+
+void World::componentAdded(Component& c) {
+  if (c.object().isTemplate()) return;
+  components_.push_back(&c);
+  if (c.object().activeInHierarchy()) activate(c);
+}
+
+void World::componentEnabledChanged(Component& c) {
+  if (!c.object().activeInHierarchy()) return;
+  if (c.isEnabled()) {
+    activate(c);
+  } else {
+    deactivate(c);
+  }
+}
+
+void World::activate(Component& c) {
+  auto& life = c.lifecycle();
+  if (!life.created) {
+    life.created = true;
+    c.created();
+    if (!c.object().activeInHierarchy()) return;
+  }
+  if (c.isEnabled() && !life.running) {
+    life.running = true;
+    c.enabled();
+    if (!life.started && !life.startQueued) {
+      life.startQueued = true;
+      startQueue_.push_back(&c);
+    }
+  }
+}
+
+void World::deactivate(Component& c) {
+  auto& life = c.lifecycle();
+  if (!life.running) return;
+  life.running = false;
+  c.disabled();
+}
+
+void World::objectActivated(SceneObject& o) {
+  // Index loop: a callback may add components to this object.
+  for (std::size_t i = 0; i < o.components().size(); ++i) {
+    if (!o.activeInHierarchy()) return;
+    activate(*o.components()[i]);
+  }
+}
+
+void World::objectDeactivated(SceneObject& o) {
+  for (std::size_t i = 0; i < o.components().size(); ++i) {
+    Component& c = *o.components()[i];
+    routines_.stopAll(c);
+    deactivate(c);
+  }
+}
+
+void World::runStarts() {
+  // A start may enable further components; they start in the same pass.
+  for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    auto& life = c->lifecycle();
+    life.startQueued = false;
+    if (life.started || !life.running) continue;
+    life.started = true;
+    c->started();
+  }
+  startQueue_.clear();
+}
+
+// ---- frame loop ----------------------------------------------------------
+
+void World::step(float unscaledDt) {
+  time_.unscaledDeltaTime = unscaledDt;
+  time_.deltaTime = unscaledDt * time_.timeScale;
+  time_.unscaledTime += unscaledDt;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+
+  runStarts();
+
+  // Fixed steps follow scaled time; none run while time is stopped.
+  fixedAccumulator_ += time_.deltaTime;
+  constexpr int kMaxStepsPerFrame = 8;
+  int steps = 0;
+  const float savedDelta = time_.deltaTime;
+  while (fixedAccumulator_ >= time_.fixedDeltaTime - 1e-7 && steps < kMaxStepsPerFrame) {
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    time_.fixedTime += time_.fixedDeltaTime;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c->lifecycle().running && c->lifecycle().started) c->fixedUpdate();
+    }
+    physics_->step();
+    time_.inFixedStep = false;
+    ++steps;
+  }
+  if (steps == kMaxStepsPerFrame) fixedAccumulator_ = 0.0;
+  time_.deltaTime = savedDelta;
+
+  {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c->lifecycle().running && c->lifecycle().started) c->update();
+    }
+  }
+  scheduler_.run(time_.time);
+  routines_.run(time_);
+  {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c->lifecycle().running && c->lifecycle().started) c->lateUpdate();
+    }
+  }
+  runDelayedDestroys();
+  flushDestroys();
+  input_.endFrame();
+  scenes_->endOfFrame();
+}
+
+// ---- component helpers ----------------------------------------------------
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
+
+void Component::setEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  if (object_) object_->world().componentEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+namespace {
+const OpInfo* findOp(const Component& c, std::string_view name) {
+  const ClassInfo* cls = c.classInfo();
+  const OpInfo* op = cls ? cls->op(name) : nullptr;
+  if (!op) {
+    c.world().log().error("no operation '" + std::string(name) + "' on " +
+                          (cls ? cls->name : std::string("an unregistered component")) + " of " +
+                          c.object().path());
+  }
+  return op;
+}
+}  // namespace
+
+void Component::invoke(std::string_view operation, float delay) {
+  if (const OpInfo* op = findOp(*this, operation)) {
+    world().scheduler().add(*this, *op, world().time().time + delay, 0.0f);
+  }
+}
+
+void Component::invokeRepeating(std::string_view operation, float delay, float rate) {
+  if (const OpInfo* op = findOp(*this, operation)) {
+    world().scheduler().add(*this, *op, world().time().time + delay, rate > 0.0f ? rate : 0.0f);
+  }
+}
+
+void Component::cancelInvoke(std::string_view operation) { world().scheduler().cancel(*this, operation); }
+void Component::cancelInvoke() { world().scheduler().cancelAll(*this); }
+bool Component::isInvoking(std::string_view operation) const {
+  return world().scheduler().isPending(*this, operation);
+}
+
+RoutineId Component::startRoutine(Routine routine) {
+  if (!object_->activeInHierarchy()) {
+    world().log().warning("routine not started: " + object_->path() + " is inactive");
+    return 0;
+  }
+  const RoutineId id = world().routines().start(*this, std::move(routine), world().time());
+  world().setLastRoutine(id);
+  return id;
+}
+
+RoutineId Component::startRoutine(std::string_view operation) {
+  const OpInfo* op = findOp(*this, operation);
+  if (!op) return 0;
+  if (!op->returnsRoutine) {
+    world().log().error("operation '" + std::string(operation) + "' is not a routine");
+    return 0;
+  }
+  world().setLastRoutine(0);
+  op->call(*this, Arg{});
+  return world().lastRoutine();
+}
+
+void Component::stopRoutine(RoutineId id) { world().routines().stop(id); }
+void Component::stopAllRoutines() { world().routines().stopAll(*this); }
+bool Component::isRoutineRunning(RoutineId id) const { return world().routines().isRunning(id); }
+
+void startRoutineFor(Component& c, Routine r) { c.startRoutine(std::move(r)); }
+
+}  // namespace sf
