@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/reflect.h"
+#include "platform/scene_event.h"
+
+namespace sf {
+
+// The retained UI tree: components on scene objects under a Canvas. The
+// window draws them; the headless runner drives them by object path.
+// Positions and sizes are in reference pixels (1280x720) relative to the
+// parent's rectangle, anchored at its centre.
+class RectLayout : public Component {
+ public:
+  Vec2 anchoredPosition{0.0f};
+  Vec2 size{100.0f, 30.0f};
+  template <class T>
+  static void reflectRect(ClassBuilder<T>& c) {
+    c.field("anchoredPosition", &T::anchoredPosition).field("size", &T::size);
+  }
+};
+
+class Canvas final : public Component {
+ public:
+  int sortOrder = 0;
+  static void reflect(ClassBuilder<Canvas>& c);
+};
+
+class Text final : public RectLayout {
+ public:
+  std::string text;
+  int fontSize = 24;
+  Color color{1.0f};
+  int alignment = 1;  // 0 left, 1 centre, 2 right
+  static void reflect(ClassBuilder<Text>& c);
+};
+
+class Image final : public RectLayout {
+ public:
+  Color color{1.0f};
+  std::string sprite;       // content picture name, may be empty
+  float fillAmount = 1.0f;  // 0..1, for bars
+  bool filled = false;      // draws only fillAmount of its width
+  static void reflect(ClassBuilder<Image>& c);
+};
+
+class Button final : public RectLayout {
+ public:
+  bool interactable = true;
+  std::string label;
+  Color color{0.25f, 0.3f, 0.4f, 1.0f};
+  SceneEvent onClick;
+  // A press: runs onClick when interactable and active; returns whether it did.
+  bool click();
+  static void reflect(ClassBuilder<Button>& c);
+};
+
+class Slider final : public RectLayout {
+ public:
+  bool interactable = true;
+  float minValue = 0.0f;
+  float maxValue = 1.0f;
+  float value = 0.0f;
+  SceneEvent onValueChanged;
+  // Clamps, stores and notifies, but only when the value changes.
+  void setValue(float v);
+  static void reflect(ClassBuilder<Slider>& c);
+};
+
+class Toggle final : public RectLayout {
+ public:
+  bool interactable = true;
+  bool isOn = false;
+  std::string label;
+  SceneEvent onValueChanged;
+  // Notifies only when the state changes.
+  void setIsOn(bool on);
+  static void reflect(ClassBuilder<Toggle>& c);
+};
+
+}  // namespace sf
