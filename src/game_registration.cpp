@@ -8,6 +8,7 @@ void registerLevelComponents(Registry& r);
 void registerFrontendComponents(Registry& r);
 void registerCombatComponents(Registry& r);
 void registerEnemiesComponents(Registry& r);
+void registerObjectiveComponents(Registry& r);
 void registerPowersComponents(Registry& r);
 void registerCameraComponents(Registry& r);
 void registerScriptingComponents(Registry& r);
@@ -18,6 +19,7 @@ void registerGameComponents(Registry& r) {
   registerFrontendComponents(r);
   registerCombatComponents(r);
   registerEnemiesComponents(r);
+  registerObjectiveComponents(r);
   registerPowersComponents(r);
   registerCameraComponents(r);
   registerScriptingComponents(r);

@@ -4,7 +4,7 @@
 
 namespace sf {
 
-int runMain(int, char**) {
+int runMain(int, char**, WindowMain) {
   std::puts("no window yet");
   return 0;
 }
