@@ -31,6 +31,16 @@ void SceneObject::refreshActive(bool parentActive) {
 }
 
 void SceneObject::setDormant(bool dormant) {
+  // Waking a root wakes everything built under it.
+  if (!dormant) {
+    struct Wake {
+      static void run(SceneObject& o) {
+        o.dormant_ = false;
+        for (SceneObject* c : o.children_) run(*c);
+      }
+    };
+    Wake::run(*this);
+  }
   dormant_ = dormant;
   refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
