@@ -1,7 +1,8 @@
 #include "platform/reflect.h"
+#include "profile/SettingsManager.h"
 
 namespace sf {
 
-void registerProfileComponents(Registry& r) { (void)r; }
+void registerProfileComponents(Registry& r) { r.add<SettingsManager>("SettingsManager"); }
 
 }  // namespace sf

@@ -1,0 +1,60 @@
+#include "profile/Profile.h"
+
+#include "platform/audio.h"
+#include "platform/prefs.h"
+#include "platform/world.h"
+#include "profile/ProfileKeys.h"
+
+namespace sf {
+
+bool Profile::firstRunInitialisation(World& world) {
+  Prefs& p = world.prefs();
+  if (p.hasKey(keys::FirstTime)) {
+    applySoundVolume(world);
+    return false;
+  }
+  // "FirstTime" goes last so that a run cut off half-way starts over; cash
+  // goes just before it so a restart can hardly pay the gift twice.
+  p.setInt(keys::Sound, 1);
+  p.setInt(keys::LevelsCleared, 1);
+  p.setInt(keys::GraphicsValue, 1);
+  p.setInt(keys::Vibrate, 1);
+  p.setInt(keys::Player1Purchased, 1);
+  p.setInt(keys::swordBought(0, 0), 1);
+  p.setInt(keys::Cash, p.getInt(keys::Cash) + keys::kFirstRunCash);
+  p.setInt(keys::FirstTime, 1);
+  return true;
+}
+
+void Profile::applySoundVolume(World& world) {
+  setListenerVolume(world, soundVolume(world.prefs().getInt(keys::Sound)));
+}
+
+void Profile::setListenerVolume(World& world, float volume) {
+  world.device().setListenerVolume(volume);
+  world.audio().setMasterVolume(volume);
+}
+
+bool Profile::vibrate(World& world) {
+  if (!isOn(world.prefs().getInt(keys::Vibrate))) return false;
+  world.device().vibrate();
+  return true;
+}
+
+void Profile::applyQuality(World& world, int graphics) {
+  world.device().setQualityLevel(qualityLevel(graphics));
+}
+
+void Profile::applySky(int graphics, Component* skyCamera, SceneObject* skyDome) {
+  const bool on = skyShown(graphics);
+  if (skyCamera) skyCamera->setEnabled(on);
+  if (skyDome) skyDome->setActive(on);
+}
+
+void Profile::setIndicatorPair(int flag, const std::vector<Ref<SceneObject>>& pair) {
+  const bool on = isOn(flag);
+  if (pair.size() > 0 && pair[0]) pair[0]->setActive(on);
+  if (pair.size() > 1 && pair[1]) pair[1]->setActive(!on);
+}
+
+}  // namespace sf

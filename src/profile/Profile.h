@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/object.h"
+
+namespace sf {
+
+class World;
+class Prefs;
+class SceneObject;
+class Component;
+
+// The profile's first-run initialisation and the settings rules that turn
+// stored values into engine settings. Shared by the menu and the levels.
+class Profile {
+ public:
+  // Menu start: fills a fresh profile, or applies the sound volume rule to a
+  // profile that has been initialised. Returns true when it filled it.
+  static bool firstRunInitialisation(World& world);
+
+  // A flag is on only when it is exactly 1.
+  static bool isOn(int flag) { return flag == 1; }
+
+  static float soundVolume(int sound) { return sound == 1 ? 1.0f : 0.0f; }
+  static int qualityLevel(int graphics) { return graphics == 0 ? 0 : graphics == 1 ? 1 : 2; }
+  static bool skyShown(int graphics) { return graphics != 0; }
+  static float sliderPosition(int graphics) { return graphics == 0 ? 0.0f : graphics == 1 ? 0.5f : 1.0f; }
+  static int sliderReading(float value) { return value > 0.7f ? 2 : value > 0.3f ? 1 : 0; }
+
+  // Listener volume from "Sound".
+  static void applySoundVolume(World& world);
+  static void setListenerVolume(World& world, float volume);
+  // Vibrates once when "vibrate" is 1; returns whether it did.
+  static bool vibrate(World& world);
+  // Quality level for a graphics value.
+  static void applyQuality(World& world, int graphics);
+  // The sky renderer's camera component and the sky dome; either may be empty.
+  static void applySky(int graphics, Component* skyCamera, SceneObject* skyDome);
+  // Element 0 shown and element 1 hidden when the flag is 1, the reverse
+  // otherwise; missing elements are skipped.
+  static void setIndicatorPair(int flag, const std::vector<Ref<SceneObject>>& pair);
+};
+
+}  // namespace sf
