@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/packages/CharacterMotor.h"
+#include "platform/reflect.h"
+
+namespace sf {
+
+// A friendly AI that follows the player while in its follow state.
+class Companion final : public Component {
+ public:
+  Ref<SceneObject> player;  // found by findPlayer (tag "Player")
+  float followDistance = 2.5f;
+  float followSpeed = 4.0f;
+  float turnSpeed = 360.0f;
+  bool isFollowing = true;
+
+  // Finds the object tagged "Player" and makes it the one followed.
+  void findPlayer();
+  // Follow state on / off.
+  void follow();
+  void stay();
+
+  void update() override;
+  static void reflect(ClassBuilder<Companion>& c);
+
+ private:
+  CharacterMotor motor_;
+  const char* locomotion_ = nullptr;
+};
+
+}  // namespace sf

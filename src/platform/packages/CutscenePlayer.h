@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/reflect.h"
+#include "platform/scene_event.h"
+
+namespace sf {
+
+// Plays content/cutscenes/<cutscene>.yaml: camera poses at times (eased
+// between) and calls at times. While it plays it owns `camera` (the camera
+// controllers on it are switched off); when it ends the camera gets its pose
+// and controllers back and onFinished runs.
+//
+//   duration: 4
+//   poses:
+//     - {time: 0, position: [0, 3, -6], lookAt: [0, 1, 0]}
+//     - {time: 4, position: [4, 3, -2], rotation: [10, -60, 0]}
+//   events:
+//     - {time: 2, target: "/Door", component: Door, op: open, arg: 1}
+class CutscenePlayer final : public Component {
+ public:
+  std::string cutscene;     // content name
+  Ref<SceneObject> camera;  // empty: the scene's object with the highest-depth Camera
+  bool playOnStart = false;
+  bool skippable = true;
+  SceneEvent onFinished;  // carries this object
+
+  void play();
+  void stop();
+  bool isPlaying() const { return playing_; }
+  float duration() const;
+
+  void started() override;
+  void lateUpdate() override;
+  void disabled() override;
+  static void reflect(ClassBuilder<CutscenePlayer>& c);
+
+  CutscenePlayer();
+  ~CutscenePlayer() override;
+
+ private:
+  bool load();
+  void finish();
+  struct Data;
+  std::unique_ptr<Data> data_;
+  bool playing_ = false;
+};
+
+}  // namespace sf

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/reflect.h"
+
+namespace sf {
+
+// The player's melee: the attack action plays the combo states in turn (a
+// press during the last part of an attack queues the next), whose animation
+// events call openHitWindow / closeHitWindow on this object; the block action
+// holds the block state. While lockInput is set, attacks and blocks are ignored.
+class MeleeInput final : public Component {
+ public:
+  bool lockInput = false;
+  std::vector<std::string> attackStates{"Attack1", "Attack2", "Attack3"};
+  float comboWindow = 0.6f;  // seconds after an attack ends in which the next chains
+  float attackStaminaCost = 10.0f;
+  std::string blockState = "Block";
+  Ref<SceneObject> weapon;  // the object with the MeleeWeapon; empty: first in children
+
+  bool isAttacking = false;  // read only
+  bool isBlocking = false;   // read only
+  int comboIndex = 0;        // read only: index of the current or last attack
+  int attacksStarted = 0;    // read only
+
+  // Animation events.
+  void openHitWindow();
+  void closeHitWindow();
+  void attackEnd();
+  // Starts the next attack as if the attack action was pressed.
+  void attack();
+
+  void started() override;
+  void update() override;
+  void disabled() override;
+  static void reflect(ClassBuilder<MeleeInput>& c);
+
+ private:
+  bool queued_ = false;
+  float sinceAttackEnd_ = 100.0f;
+  float attackTime_ = 0.0f;
+};
+
+}  // namespace sf

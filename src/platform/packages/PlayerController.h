@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/packages/CharacterMotor.h"
+#include "platform/reflect.h"
+
+namespace sf {
+
+class Animator;
+class Character;
+class LocalClock;
+
+// Player locomotion from world().input(): left stick relative to the camera,
+// walk below half tilt, run above, sprint while the sprint action is held;
+// turns toward the movement; jump and roll actions. Collides through
+// CharacterMotor. Animator states "Idle", "Walk", "Run", "Sprint", "Jump", "Roll".
+class PlayerController final : public Component {
+ public:
+  float walkSpeed = 2.0f;
+  float runSpeed = 4.5f;
+  float sprintSpeed = 7.0f;
+  float turnSpeed = 720.0f;  // degrees per second
+  float jumpSpeed = 7.0f;
+  float rollSpeed = 7.0f;
+  float rollDuration = 0.6f;
+  float jumpStaminaCost = 10.0f;
+  float rollStaminaCost = 15.0f;
+  float sprintStaminaPerSecond = 10.0f;
+  float capsuleRadius = 0.4f;
+  float capsuleHeight = 1.8f;
+  float stepHeight = 0.35f;
+  float gravity = 20.0f;
+  int groundMask = -1;               // layer bits the capsule collides with
+  Ref<SceneObject> cameraTransform;  // empty: the orbit camera of the scene, else world axes
+  bool lockMovement = false;
+
+  bool isGrounded = false;  // read only
+  bool isRolling = false;   // read only
+  float speed = 0.0f;       // read only: current planar speed
+
+  void jump();
+  void roll();
+
+  void created() override;
+  void started() override;
+  void update() override;
+  static void reflect(ClassBuilder<PlayerController>& c);
+
+ private:
+  void setLocomotionState(const char* state);
+  CharacterMotor motor_;
+  Vec3 rollDir_{0.0f};
+  float rollLeft_ = 0.0f;
+  const char* locomotion_ = nullptr;
+};
+
+}  // namespace sf

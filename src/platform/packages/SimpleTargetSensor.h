@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/packages/TargetProvider.h"
+#include "platform/reflect.h"
+
+namespace sf {
+
+// A stand-in sensor: a SphereCollider trigger on its object tracks the objects
+// of its tags that enter; the nearest one with a living Character is the target.
+class SimpleTargetSensor final : public Component, public TargetProvider {
+ public:
+  std::vector<std::string> tagsToDetect{"Player"};
+  int trackedCount = 0;  // read only
+
+  void setDetectionRange(float radius) override;
+  void setTagsToDetect(const std::vector<std::string>& tags) override;
+  void noticeAttacker(SceneObject* attacker) override;
+  SceneObject* nearestTarget(const std::vector<std::string>& tags) override;
+
+  void created() override;
+  void triggerEnter(Collider& other) override;
+  void triggerExit(Collider& other) override;
+  static void reflect(ClassBuilder<SimpleTargetSensor>& c);
+
+ private:
+  bool listed(const std::string& tag) const;
+  std::vector<Ref<SceneObject>> tracked_;
+};
+
+}  // namespace sf
