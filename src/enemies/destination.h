@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/world.h"
+
+namespace sf {
+
+class levelController;
+
+// The goal of a reach-the-destination mission.
+class destination : public Component {
+ public:
+  Ref<levelController> levelManager;
+
+  void triggerEnter(Collider& other) override;
+
+  static void reflect(ClassBuilder<destination>& c);
+};
+
+}  // namespace sf
