@@ -1,7 +1,12 @@
+#include "frontend/LevelButtonLock.h"
+#include "frontend/MainMenuScript.h"
 #include "platform/reflect.h"
 
 namespace sf {
 
-void registerFrontendComponents(Registry& r) { (void)r; }
+void registerFrontendComponents(Registry& r) {
+  r.add<MainMenuScript>("MainMenuScript");
+  r.add<LevelButtonLock>("LevelButtonLock");
+}
 
 }  // namespace sf
