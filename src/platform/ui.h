@@ -12,7 +12,7 @@ namespace sf {
 // The retained UI tree: components on scene objects under a Canvas. The
 // window draws them; the headless runner drives them by object path.
 // Positions and sizes are in reference pixels (1280x720) relative to the
-// parent's rectangle, anchored at its centre.
+// parent's rectangle, anchored at its centre; x grows right, y grows up.
 class RectLayout : public Component {
  public:
   Vec2 anchoredPosition{0.0f};
