@@ -12,7 +12,7 @@ namespace sf {
 class SceneObject;
 class Text;
 class shooterGameController;
-class Component;
+class RangedWeapon;
 
 // The level's mission rules: every report of what happened in the level
 // (kills, spotted, destination, timer, the player's death) comes here and
@@ -39,7 +39,7 @@ class levelController final : public Singleton<levelController> {
   Ref<Text> highScoreText;
   Ref<shooterGameController> gameManager;
   Ref<SceneObject> timeControlObject;
-  Ref<Component> shooterWeapon;  // the scene's ranged weapon, found 3 s after start
+  Ref<RangedWeapon> shooterWeapon;  // the scene's ranged weapon, found 3 s after start
 
   void started() override;
 

@@ -1,7 +1,12 @@
+#include "level/levelController.h"
+#include "level/shooterGameController.h"
 #include "platform/reflect.h"
 
 namespace sf {
 
-void registerLevelComponents(Registry& r) { (void)r; }
+void registerLevelComponents(Registry& r) {
+  r.add<shooterGameController>("shooterGameController");
+  r.add<levelController>("levelController");
+}
 
 }  // namespace sf

@@ -18,6 +18,7 @@ class Image;
 class AudioSource;
 class Character;
 class CutscenePlayer;
+class SkyCamera;
 class levelController;
 struct AsyncLoad;
 
@@ -60,7 +61,7 @@ class shooterGameController final : public Component {
   bool isLoad = false;
   std::string environmentToLoad;
   Ref<SceneObject> FadeOBJ;
-  Ref<Component> tod_Camera;  // the sky renderer's camera component
+  Ref<SkyCamera> tod_Camera;
   Ref<SceneObject> skyDorm;
   Ref<SceneObject> CamObj;
   Ref<SceneObject> noInternet;

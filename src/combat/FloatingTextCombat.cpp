@@ -1,0 +1,57 @@
+#include "combat/FloatingTextCombat.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/packages/Character.h"
+#include "platform/packages/DamageRecord.h"
+#include "platform/packages/FloatingText.h"
+#include "platform/world.h"
+
+namespace sf {
+
+namespace {
+std::string vecText(Vec3 v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+  return buf;
+}
+}  // namespace
+
+void FloatingTextCombat::reflect(ClassBuilder<FloatingTextCombat>& c) {
+  using F = FloatingTextCombat;
+  c.field("number", &F::number)
+      .field("playerNumber", &F::playerNumber)
+      .op("PopUpDamage", static_cast<void (F::*)(SceneObject*)>(&F::PopUpDamage))
+      .op("PopUpDamagePlayer", static_cast<void (F::*)(SceneObject*)>(&F::PopUpDamagePlayer));
+}
+
+void FloatingTextCombat::PopUpDamage(const DamageRecord& _damageInfo) { popUp(_damageInfo, number); }
+
+void FloatingTextCombat::PopUpDamagePlayer(const DamageRecord& _damageInfo) {
+  popUp(_damageInfo, playerNumber);
+}
+
+void FloatingTextCombat::PopUpDamage(const MeleeHitRecord& _damageInfo) {
+  world().log().info(std::to_string(_damageInfo.damage));
+  world().log().info(vecText(_damageInfo.hitPoint));
+}
+
+void FloatingTextCombat::PopUpDamage(SceneObject* damaged) {
+  if (!damaged) return;
+  if (const Character* ch = damaged->getComponent<Character>()) PopUpDamage(ch->lastDamage);
+}
+
+void FloatingTextCombat::PopUpDamagePlayer(SceneObject* damaged) {
+  if (!damaged) return;
+  if (const Character* ch = damaged->getComponent<Character>()) PopUpDamagePlayer(ch->lastDamage);
+}
+
+void FloatingTextCombat::popUp(const DamageRecord& info, int style) {
+  const std::string value = std::to_string(info.damageValue);
+  world().log().info("damage value " + value);
+  world().log().info("damage position " + vecText(info.hitPosition));
+  if (FloatingText* ft = FloatingText::instance(world())) ft->show(value, style, info.hitPosition);
+}
+
+}  // namespace sf

@@ -1,0 +1,45 @@
+#include "combat/SlashDamage.h"
+
+#include "level/shooterGameController.h"
+#include "platform/audio.h"
+#include "platform/packages/Character.h"
+#include "platform/packages/DamageRecord.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+
+namespace sf {
+
+void SlashDamage::reflect(ClassBuilder<SlashDamage>& c) {
+  c.field("damageValue", &SlashDamage::damageValue)
+      .field("staminaValue", &SlashDamage::staminaValue)
+      .field("HitClip", &SlashDamage::HitClip)
+      .field("audioSource", &SlashDamage::audioSource)
+      .field("_player", &SlashDamage::_player)
+      .op("findPlayer", &SlashDamage::findPlayer);
+}
+
+void SlashDamage::created() {
+  audioSource = object().getComponent<AudioSource>();
+  invoke("findPlayer", 4.0f);
+}
+
+void SlashDamage::findPlayer() {
+  auto* gm = world().findObjectOfType<shooterGameController>();
+  if (!gm || !gm->player) return;
+  _player = gm->player->getComponent<Character>();
+}
+
+void SlashDamage::triggerEnter(Collider& other) {
+  SceneObject& hit = other.object();
+  if (!hit.compareTag("Enemy")) return;
+  DamageRecord record;
+  record.damageValue = damageValue;
+  record.sender = &object();
+  record.hitPosition = transform().position();
+  // A limb collider may sit below the character's root.
+  if (Character* ch = hit.getComponentInParent<Character>()) ch->takeDamage(record, true);
+  if (audioSource && !HitClip.empty()) audioSource->playOneShot(HitClip);
+  if (_player) _player->currentStamina -= static_cast<float>(staminaValue);
+}
+
+}  // namespace sf

@@ -1,0 +1,82 @@
+#include "enemies/enemyController.h"
+
+#include <string>
+
+#include "level/levelController.h"
+#include "platform/packages/Character.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "profile/ProfileKeys.h"
+
+namespace sf {
+
+void enemyController::reflect(ClassBuilder<enemyController>& c) {
+  c.field("amITarget", &enemyController::amITarget)
+      .field("isHeABoss", &enemyController::isHeABoss)
+      .field("regenerationPoint", &enemyController::regenerationPoint)
+      .field("isObjectToInstantiate", &enemyController::isObjectToInstantiate)
+      .field("objectToInstantiate", &enemyController::objectToInstantiate)
+      .field("levelControllerManager", &enemyController::levelControllerManager)
+      .op("validateKill", &enemyController::validateKill)
+      .op("regenerateEnemy", &enemyController::regenerateEnemy);
+}
+
+void enemyController::started() {
+  levelControllerManager = world().findObjectOfType<levelController>();
+  levelController* rules = levelControllerManager.get();
+  if (!rules) {
+    world().log().warning("enemyController on " + object().path() + ": no levelController in the scene");
+    return;
+  }
+  if (rules->isBossMission && isHeABoss) {
+    if (Character* ch = object().getComponent<Character>()) {
+      ch->maxHealth = rules->bossHealth;
+      ch->currentHealth = rules->bossHealth;
+    }
+  }
+  if (rules->isSurvivalMode) {
+    Prefs& prefs = world().prefs();
+    const bool existed = prefs.hasKey(keys::KillsCount);
+    prefs.setInt(keys::KillsCount, 0);
+    if (!existed) prefs.setInt(keys::HighKillsCount, 0);
+    showSurvivalCounts();
+  }
+}
+
+void enemyController::validateKill() {
+  levelController* rules = levelControllerManager.get();
+  if (!rules) return;
+  if (amITarget) {
+    rules->enemyIsKilled();
+  } else {
+    rules->wrongKillPenalty();
+  }
+  if (rules->isPractiseMode || rules->isSurvivalMode) invoke("regenerateEnemy", 3.0f);
+  if (rules->isSurvivalMode) {
+    Prefs& prefs = world().prefs();
+    const int kills = prefs.getInt(keys::KillsCount) + 1;
+    prefs.setInt(keys::KillsCount, kills);
+    if (prefs.getInt(keys::HighKillsCount) < kills) prefs.setInt(keys::HighKillsCount, kills);
+    showSurvivalCounts();
+  }
+}
+
+void enemyController::regenerateEnemy() {
+  const Vec3 here = transform().position();
+  if (isObjectToInstantiate && objectToInstantiate) {
+    world().instantiate(*objectToInstantiate, here + Vec3{0.0f, 0.7f, 0.0f}, Quat{1.0f, 0.0f, 0.0f, 0.0f});
+  }
+  if (Character* ch = object().getComponent<Character>()) ch->currentHealth = ch->maxHealth;
+  if (regenerationPoint) transform().setPosition(regenerationPoint->transform().position());
+}
+
+void enemyController::showSurvivalCounts() {
+  levelController* rules = levelControllerManager.get();
+  if (!rules) return;
+  const Prefs& prefs = world().prefs();
+  if (rules->totalKillsText) rules->totalKillsText->text = std::to_string(prefs.getInt(keys::KillsCount));
+  if (rules->highScoreText) rules->highScoreText->text = std::to_string(prefs.getInt(keys::HighKillsCount));
+}
+
+}  // namespace sf
