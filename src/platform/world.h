@@ -44,6 +44,8 @@ class World {
 
   Registry& registry() { return registry_; }
   const WorldConfig& config() const { return config_; }
+  // Distinct for each World of the process, even one built where another was.
+  std::uint64_t serial() const { return serial_; }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Scheduler& scheduler() { return scheduler_; }
@@ -141,6 +143,11 @@ class World {
   std::vector<Delayed> delayedDestroys_;
   RoutineId lastRoutine_ = 0;
   double fixedAccumulator_ = 0.0;
+  static std::uint64_t nextSerial() {
+    static std::uint64_t n = 0;
+    return ++n;
+  }
+  std::uint64_t serial_ = nextSerial();
 };
 
 template <class T>
