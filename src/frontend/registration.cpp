@@ -1,5 +1,6 @@
 #include "frontend/LevelButtonLock.h"
 #include "frontend/MainMenuScript.h"
+#include "frontend/MenuPanel.h"
 #include "platform/reflect.h"
 
 namespace sf {
@@ -7,6 +8,7 @@ namespace sf {
 void registerFrontendComponents(Registry& r) {
   r.add<MainMenuScript>("MainMenuScript");
   r.add<LevelButtonLock>("LevelButtonLock");
+  r.add<MenuPanel>("MenuPanel");
 }
 
 }  // namespace sf

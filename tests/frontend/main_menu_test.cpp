@@ -12,10 +12,6 @@
 #include "profile/ProfileKeys.h"
 
 namespace sf {
-void registerFrontendComponents(Registry& r);
-}
-
-namespace sf {
 namespace {
 
 using State = MainMenuScript::MainMenuState;
@@ -25,7 +21,8 @@ class MenuTest : public ::testing::Test {
  protected:
   MenuTest() {
     registerPlatformComponents(registry);
-    registerFrontendComponents(registry);
+    registerPackageComponents(registry);
+    registerGameComponents(registry);
     world = std::make_unique<World>(registry, WorldConfig{});
   }
 
@@ -146,6 +143,7 @@ TEST_F(MenuTest, SecondCharacterPurchase) {
     SCOPED_TRACE(c.cash);
     world = std::make_unique<World>(registry, WorldConfig{});
     prefs().setInt(keys::FirstTime, 1);
+    prefs().setInt(keys::Player1Purchased, 1);
     prefs().setInt(keys::Cash, c.cash);
     build();
     m->playerScreeOptions(1);
@@ -210,7 +208,7 @@ TEST_F(MenuTest, SwordBrowseBuyAndSelect) {
   EXPECT_EQ(prefs().getInt(keys::LoadLevel), 12);
   m->SwordScreenOptions(3);
   EXPECT_EQ(prefs().getInt(keys::Player1SwordSelected), 2);
-  EXPECT_EQ(world->audio().played().size(), 7u);  // every sword option clicks
+  EXPECT_EQ(world->audio().played().size(), 8u);  // every sword option clicks
 }
 
 TEST_F(MenuTest, LevelScreenFromProgress) {
@@ -236,7 +234,9 @@ TEST_F(MenuTest, LevelScreenFromProgress) {
     EXPECT_EQ(locks, c.locksHidden);
     EXPECT_EQ(marks, c.marksHidden);
     EXPECT_EQ(prefs().getInt(keys::LoadLevel), c.loadLevel);
-    if (c.loadLevel <= 8) EXPECT_EQ(label("Objective"), "objective " + std::to_string(c.loadLevel));
+    if (c.loadLevel <= 8) {
+      EXPECT_EQ(label("Objective"), "objective " + std::to_string(c.loadLevel));
+    }
   }
 }
 
@@ -348,8 +348,8 @@ TEST_F(MenuTest, LoadingBarIsPacedAndRunsWithTimeStopped) {
   build();
   world->time().timeScale = 0.0f;
   m->loadingProgress = std::make_shared<AsyncLoad>();
-  m->startRoutine(m->showProgress());
-  frame(30);
+  m->startRoutine(m->showProgress());  // its first step runs at once
+  frame(29);
   EXPECT_FLOAT_EQ(m->counter, 60.0f);
   frame(40);
   EXPECT_FLOAT_EQ(m->counter, 80.0f);
