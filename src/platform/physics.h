@@ -13,8 +13,10 @@ namespace sf {
 class World;
 class Collider;
 
+// Bit n stands for layer n (the object's layer, 0..31).
 using LayerMask = std::uint32_t;
 inline constexpr LayerMask kAllLayers = 0xffffffffu;
+constexpr LayerMask layerBit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
 
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -23,8 +25,9 @@ struct RaycastHit {
   float distance = 0.0f;
 };
 
-// A collision shape on an object. Solid colliders block rays and movement;
-// a trigger raises triggerEnter/Stay/Exit on the components of both objects.
+// A collision shape on an object, posed and scaled by the object's
+// transform. Solid colliders block rays and sweeps; a trigger raises
+// triggerEnter/Stay/Exit on the components of both objects.
 class Collider : public Component {
  public:
   enum class Shape { Box, Sphere, Capsule };
@@ -44,7 +47,7 @@ class Collider : public Component {
     c.field("isTrigger", &T::isTrigger).field("center", &T::center);
   }
 
-  // Internal to Physics.
+  // Internal to Physics: the slot of this collider, -1 when it has none.
   int proxy = -1;
 };
 
@@ -55,6 +58,7 @@ class BoxCollider final : public Collider {
   static void reflect(ClassBuilder<BoxCollider>& c);
 };
 
+// The radius scales with the largest axis of the object's scale.
 class SphereCollider final : public Collider {
  public:
   float radius = 0.5f;
@@ -62,7 +66,8 @@ class SphereCollider final : public Collider {
   static void reflect(ClassBuilder<SphereCollider>& c);
 };
 
-// Upright along the object's Y axis; `height` includes the caps.
+// Upright along the object's Y axis; `height` includes the caps. The radius
+// scales with the larger of the X and Z scales, the height with Y.
 class CapsuleCollider final : public Collider {
  public:
   float radius = 0.5f;
@@ -71,28 +76,54 @@ class CapsuleCollider final : public Collider {
   static void reflect(ClassBuilder<CapsuleCollider>& c);
 };
 
-// The collision world on Bullet (no dynamics). Triggers are kept out of the
-// broadphase; each step a trigger queries it with its bounds and runs an
-// exact shape test.
+// The collision world on Bullet (no dynamics). Solid colliders live in one
+// broadphase; triggers are kept out of it in a small one of their own. Each
+// step a trigger queries the solids with its bounds and runs an exact shape
+// test, so the solids' broadphase never keeps pairs.
+//
+// Trigger events, at each fixed step:
+//  - enter on the first step two colliders overlap, stay on each later one,
+//    exit on the first step they no longer do;
+//  - the trigger's components get the other collider, the other object's
+//    components get the trigger; only running components are called;
+//  - two colliders on the same object never pair;
+//  - a collider that is disabled or deactivated leaves its pairs at the next
+//    step: the side that is still running gets exit;
+//  - a destroyed collider leaves silently: nobody gets exit for it;
+//  - a callback may move, deactivate or destroy anything: a pair whose
+//    collider has left is not called again.
+//
+// Queries see the poses of the last step (or of syncTransforms()).
 class Physics {
  public:
   explicit Physics(World& world);
   ~Physics();
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
 
+  // First solid hit along the ray (with `hitTriggers`, triggers too).
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask = kAllLayers,
                bool hitTriggers = false);
-  // All hits, nearest first; returns their number.
+  // All hits, nearest first; returns their number. `out` is cleared first.
   int raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RaycastHit>& out,
                  LayerMask mask = kAllLayers, bool hitTriggers = false);
-  // Solid colliders overlapping a sphere.
-  int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers);
-  // Sweeps an upright capsule from `from` by `delta`; the first solid hit
-  // (ignoring colliders on `ignore` and its children).
-  bool capsuleCast(Vec3 from, float radius, float height, Vec3 delta, RaycastHit& hit, LayerMask mask = kAllLayers,
-                   const SceneObject* ignore = nullptr);
+  // Solid colliders overlapping a sphere (with `hitTriggers`, triggers too).
+  // `out` is cleared first.
+  int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers,
+                    bool hitTriggers = false);
+  // Sweeps an upright capsule whose centre starts at `from` by `delta`; the
+  // first solid hit (ignoring colliders on `ignore` and its children).
+  // `height` includes the caps.
+  bool capsuleCast(Vec3 from, float radius, float height, Vec3 delta, RaycastHit& hit,
+                   LayerMask mask = kAllLayers, const SceneObject* ignore = nullptr);
 
   // Moves the shapes to their objects' poses and raises trigger events.
   void step();
+  // Moves the shapes whose object moved since the last sync.
+  void syncTransforms();
+
+  // Number of overlapping trigger pairs after the last step.
+  int triggerPairCount() const;
 
   // Called by colliders and the world.
   void add(Collider& c);

@@ -1,0 +1,321 @@
+#include "platform/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/registration.h"
+#include "platform/world.h"
+
+namespace sf {
+namespace {
+
+std::vector<std::string>& journal() {
+  static std::vector<std::string> j;
+  return j;
+}
+
+// Writes each trigger callback as "label.kind:other" and can misbehave on
+// enter the way game code does.
+class Recorder final : public Component {
+ public:
+  std::string label;
+  std::vector<Ref<SceneObject>> destroyOnEnter;
+  std::vector<Ref<SceneObject>> deactivateOnEnter;
+
+  static void reflect(ClassBuilder<Recorder>& c) { c.field("label", &Recorder::label); }
+
+  void triggerEnter(Collider& other) override {
+    note("enter", other);
+    for (auto& r : destroyOnEnter) {
+      if (r) world().destroy(*r);
+    }
+    for (auto& r : deactivateOnEnter) {
+      if (r) r->setActive(false);
+    }
+  }
+  void triggerStay(Collider& other) override { note("stay", other); }
+  void triggerExit(Collider& other) override { note("exit", other); }
+
+ private:
+  void note(const char* kind, Collider& other) {
+    journal().push_back(label + "." + kind + ":" + other.object().name());
+  }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  PhysicsTest() {
+    registerPlatformComponents(registry_);
+    registry_.add<Recorder>("Recorder");
+    world_ = std::make_unique<World>(registry_, WorldConfig{});
+    world_->log().setEcho(false);
+    journal().clear();
+  }
+
+  World& world() { return *world_; }
+  Physics& physics() { return world_->physics(); }
+  // One frame of exactly one fixed step.
+  void step(int n = 1) {
+    for (int i = 0; i < n; ++i) world_->step(0.02f);
+  }
+  std::vector<std::string> take() { return std::exchange(journal(), {}); }
+
+  template <class C>
+  C& body(const std::string& name, Vec3 pos, bool trigger = false, bool record = true) {
+    SceneObject& o = world_->createObject(name);
+    o.transform().localPosition = pos;
+    C& c = o.addComponent<C>();
+    c.isTrigger = trigger;
+    if (record) o.addComponent<Recorder>().label = name;
+    return c;
+  }
+
+  Registry registry_;
+  std::unique_ptr<World> world_;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(PhysicsTest, EnterStayExitFollowMovementOnBothSides) {
+  auto& sensor = body<SphereCollider>("Sensor", {0, 0, 0}, true);
+  sensor.radius = 1.0f;
+  auto& crate = body<BoxCollider>("Crate", {5, 0, 0});
+  step();
+  EXPECT_EQ(take(), Log{});
+
+  crate.transform().localPosition = {1.4f, 0, 0};  // box face at 0.9: inside
+  step();
+  EXPECT_EQ(take(), (Log{"Sensor.enter:Crate", "Crate.enter:Sensor"}));
+  step();
+  EXPECT_EQ(take(), (Log{"Sensor.stay:Crate", "Crate.stay:Sensor"}));
+
+  // Rotated 45 degrees the corner reaches 1.4 - 0.707: still inside.
+  crate.transform().localPosition = {1.6f, 0, 0};
+  crate.transform().setEulerAngles({0, 45, 0});
+  step();
+  EXPECT_EQ(take(), (Log{"Sensor.stay:Crate", "Crate.stay:Sensor"}));
+
+  crate.transform().localPosition = {3, 0, 0};
+  step();
+  EXPECT_EQ(take(), (Log{"Sensor.exit:Crate", "Crate.exit:Sensor"}));
+  step();
+  EXPECT_EQ(take(), Log{});
+  EXPECT_EQ(physics().triggerPairCount(), 0);
+}
+
+TEST_F(PhysicsTest, ShapesAndScaleDecideOverlap) {
+  struct Case {
+    const char* what;
+    Collider::Shape shape;
+    Vec3 pos;
+    Vec3 scale;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"sphere touching", Collider::Shape::Sphere, {1.9f, 0, 0}, {1, 1, 1}, true},
+      {"sphere apart", Collider::Shape::Sphere, {2.1f, 0, 0}, {1, 1, 1}, false},
+      {"scaled sphere reaches", Collider::Shape::Sphere, {2.4f, 0, 0}, {3, 1, 1}, true},
+      {"capsule top cap", Collider::Shape::Capsule, {0, -1.9f, 0}, {1, 1, 1}, true},
+      {"capsule beside", Collider::Shape::Capsule, {1.6f, 0, 0}, {1, 1, 1}, false},
+      {"tall capsule", Collider::Shape::Capsule, {0, -2.9f, 0}, {1, 2, 1}, true},
+      {"box corner off", Collider::Shape::Box, {1.45f, 1.45f, 0}, {1, 1, 1}, false},
+      {"scaled box", Collider::Shape::Box, {2.5f, 0, 0}, {4, 1, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world().clearScene();
+    take();
+    body<SphereCollider>("Sensor", {0, 0, 0}, true).radius = 1.0f;
+    Collider* other = nullptr;
+    switch (c.shape) {
+      case Collider::Shape::Sphere:
+        other = &body<SphereCollider>("Other", c.pos);  // radius 0.5 at scale 1
+        static_cast<SphereCollider*>(other)->radius = 1.0f;
+        break;
+      case Collider::Shape::Capsule:
+        other = &body<CapsuleCollider>("Other", c.pos);  // radius 0.5, height 2
+        break;
+      case Collider::Shape::Box:
+        other = &body<BoxCollider>("Other", c.pos);  // 1 x 1 x 1
+        break;
+    }
+    other->transform().localScale = c.scale;
+    step();
+    EXPECT_EQ(physics().triggerPairCount(), c.inside ? 1 : 0);
+  }
+}
+
+TEST_F(PhysicsTest, BoxTriggerAgainstBoxesAndCapsules) {
+  body<BoxCollider>("Zone", {0, 0, 0}, true, false).size = {2, 2, 2};
+  body<BoxCollider>("Near", {1.4f, 0, 0}, false, false);
+  body<CapsuleCollider>("Pole", {0, 0, 1.4f}, false, false);
+  body<BoxCollider>("Turned", {2.2f, 0, 2.2f}, false, false).transform().setEulerAngles({0, 45, 0});
+  body<BoxCollider>("FarTurned", {-2.6f, 0, 0}, false, false).transform().setEulerAngles({0, 45, 0});
+  body<CapsuleCollider>("FarPole", {0, 0, -1.6f}, false, false);
+  step();
+  EXPECT_EQ(physics().triggerPairCount(), 2);
+  world().find("/Turned")->transform().localPosition = {1.2f, 0, 1.2f};
+  step();
+  EXPECT_EQ(physics().triggerPairCount(), 3);
+}
+
+TEST_F(PhysicsTest, TwoTriggersPairOnceAndSameObjectNever) {
+  auto& a = body<SphereCollider>("A", {0, 0, 0}, true);
+  body<BoxCollider>("B", {0.8f, 0, 0}, true);
+  // A solid on the sensor's own object is not its own visitor.
+  auto& solo = body<SphereCollider>("Solo", {20, 0, 0}, true);
+  solo.object().addComponent<CapsuleCollider>();
+  step();
+  EXPECT_EQ(take(), (Log{"A.enter:B", "B.enter:A"}));
+  (void)a;
+}
+
+TEST_F(PhysicsTest, DeactivatedSideLeavesWithExitForTheSurvivorOnly) {
+  body<SphereCollider>("Sensor", {0, 0, 0}, true);
+  auto& guest = body<SphereCollider>("Guest", {0.5f, 0, 0});
+  step();
+  take();
+  guest.object().setActive(false);
+  step();
+  EXPECT_EQ(take(), Log{"Sensor.exit:Guest"});
+  guest.object().setActive(true);
+  step();
+  EXPECT_EQ(take(), (Log{"Sensor.enter:Guest", "Guest.enter:Sensor"}));
+
+  // The sensor goes away: the guest, still active, hears it leave.
+  world().find("/Sensor")->setActive(false);
+  step();
+  EXPECT_EQ(take(), Log{"Guest.exit:Sensor"});
+}
+
+TEST_F(PhysicsTest, DestroyedSideLeavesSilently) {
+  body<SphereCollider>("Sensor", {0, 0, 0}, true);
+  auto& guest = body<SphereCollider>("Guest", {0.5f, 0, 0});
+  step();
+  take();
+  world().destroy(guest.object());
+  step();  // destroyed at the end of this frame; its last stay still ran
+  EXPECT_EQ(take(), (Log{"Sensor.stay:Guest", "Guest.stay:Sensor"}));
+  step();
+  EXPECT_EQ(take(), Log{});
+  EXPECT_EQ(physics().triggerPairCount(), 0);
+}
+
+TEST_F(PhysicsTest, CallbacksThatDestroyOrDeactivateStopLaterCalls) {
+  body<SphereCollider>("Sensor", {0, 0, 0}, true);
+  auto& first = body<SphereCollider>("First", {0.5f, 0, 0});
+  auto& second = body<SphereCollider>("Second", {-0.5f, 0, 0});
+  auto* rec = world().find("/Sensor")->getComponent<Recorder>();
+  // On its first enter the sensor destroys both visitors and switches the
+  // second one off before its enter is delivered.
+  rec->destroyOnEnter = {&first.object(), &second.object()};
+  rec->deactivateOnEnter = {&second.object()};
+  step();
+  const Log got = take();
+  // Whichever came first was entered from the sensor side and, still active,
+  // hears the sensor; the second never enters.
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].rfind("Sensor.enter:", 0), 0u);
+  const std::string visitor = got[0].substr(std::string("Sensor.enter:").size());
+  EXPECT_EQ(got[1], visitor + ".enter:Sensor");
+  step(3);
+  EXPECT_EQ(take(), Log{});
+  EXPECT_EQ(physics().triggerPairCount(), 0);
+}
+
+TEST_F(PhysicsTest, SensorDeactivatingItselfInEnterStopsItsOtherEvents) {
+  auto& sensor = body<SphereCollider>("Sensor", {0, 0, 0}, true);
+  body<SphereCollider>("First", {0.5f, 0, 0});
+  body<SphereCollider>("Second", {-0.5f, 0, 0});
+  world().find("/Sensor")->getComponent<Recorder>()->deactivateOnEnter = {&sensor.object()};
+  step();
+  const Log got = take();
+  // The visitor it entered hears the enter and later the exit; the other
+  // never meets it.
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].rfind("Sensor.enter:", 0), 0u);
+  const std::string visitor = got[0].substr(std::string("Sensor.enter:").size());
+  EXPECT_EQ(got[1], visitor + ".enter:Sensor");
+  step();
+  EXPECT_EQ(take(), Log{visitor + ".exit:Sensor"});
+}
+
+TEST_F(PhysicsTest, RaycastHonoursLayerMaskAndTriggers) {
+  auto& nearWall = body<BoxCollider>("Near", {0, 0, 5}, false, false);
+  auto& farWall = body<BoxCollider>("Far", {0, 0, 10}, false, false);
+  body<SphereCollider>("Zone", {0, 0, 2}, true, false);
+  farWall.object().setLayer(3);
+  physics().syncTransforms();
+
+  RaycastHit hit;
+  ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit));
+  EXPECT_EQ(hit.collider, &nearWall);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+
+  ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 2}, 100.0f, hit, layerBit(3)));
+  EXPECT_EQ(hit.collider, &farWall);
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit, layerBit(4)));
+  EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 1}, 4.0f, hit));
+
+  ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit, kAllLayers, true));
+  EXPECT_EQ(hit.collider->object().name(), "Zone");
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+
+  std::vector<RaycastHit> all;
+  ASSERT_EQ(physics().raycastAll({0, 0, 20}, {0, 0, -1}, 100.0f, all), 2);
+  EXPECT_EQ(all[0].collider, &farWall);
+  EXPECT_EQ(all[1].collider, &nearWall);
+  EXPECT_EQ(physics().raycastAll({0, 0, 20}, {0, 0, -1}, 100.0f, all, ~layerBit(3), true), 2);
+  EXPECT_EQ(all[0].collider, &nearWall);
+
+  // Moved shapes follow at the next step; a deactivated one is gone.
+  nearWall.transform().localPosition = {0, 0, 7};
+  step();
+  ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+  nearWall.object().setActive(false);
+  ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit));
+  EXPECT_EQ(hit.collider, &farWall);
+}
+
+TEST_F(PhysicsTest, OverlapSphereFindsSolidsByExactShape) {
+  auto& ball = body<SphereCollider>("Ball", {2, 0, 0}, false, false);
+  auto& pillar = body<CapsuleCollider>("Pillar", {0, 0, 2.2f}, false, false);
+  auto& crate = body<BoxCollider>("Crate", {-1.8f, 0, -1.8f}, false, false);  // corner 1.84 away
+  body<SphereCollider>("Zone", {0, 0, 0}, true, false);
+  crate.object().setLayer(2);
+  physics().syncTransforms();
+
+  std::vector<Collider*> out;
+  EXPECT_EQ(physics().overlapSphere({0, 0, 0}, 1.55f, out), 1);
+  EXPECT_EQ(out[0], &ball);
+  EXPECT_EQ(physics().overlapSphere({0, 0, 0}, 1.75f, out), 2);
+  EXPECT_EQ(physics().overlapSphere({0, 0, 0}, 2.0f, out), 3);
+  EXPECT_EQ(physics().overlapSphere({0, 0, 0}, 2.0f, out, ~layerBit(2)), 2);
+  EXPECT_EQ(physics().overlapSphere({0, 0, 0}, 2.0f, out, kAllLayers, true), 4);
+  (void)pillar;
+}
+
+TEST_F(PhysicsTest, CapsuleCastStopsAtWallsAndIgnoresItsOwner) {
+  auto& wall = body<BoxCollider>("Wall", {0, 1, 5}, false, false);
+  wall.size = {10, 4, 1};
+  auto& self = body<CapsuleCollider>("Self", {0, 1, 0}, false, false);
+  physics().syncTransforms();
+
+  RaycastHit hit;
+  ASSERT_TRUE(physics().capsuleCast({0, 1, 0}, 0.5f, 2.0f, {0, 0, 10}, hit, kAllLayers, &self.object()));
+  EXPECT_EQ(hit.collider, &wall);
+  EXPECT_NEAR(hit.distance, 4.0f, 0.05f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 0.05f);
+  EXPECT_FALSE(physics().capsuleCast({0, 1, 0}, 0.5f, 2.0f, {0, 0, -3}, hit, kAllLayers, &self.object()));
+  EXPECT_FALSE(physics().capsuleCast({0, 1, 0}, 0.5f, 2.0f, {0, 0, 3}, hit, kAllLayers, &self.object()));
+}
+
+}  // namespace
+}  // namespace sf
