@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -59,7 +60,7 @@ class Singleton : public Component {
 
  private:
   struct State {
-    const World* world = nullptr;
+    std::uint64_t world = 0;
     Ref<T> _instance;
     bool Instantiated = false;
     bool Destroyed = false;
@@ -67,7 +68,7 @@ class Singleton : public Component {
 
   static State& state(World& world) {
     static State s;
-    if (s.world != &world) s = State{&world, {}, false, false};
+    if (s.world != world.serial()) s = State{world.serial(), {}, false, false};
     return s;
   }
 

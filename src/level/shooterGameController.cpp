@@ -230,7 +230,7 @@ void shooterGameController::LevelClear() {
 
   const int L = world().scenes().activeBuildIndex();
   const int cleared = prefs.getInt(keys::LevelsCleared);
-  if (cleared < L + 1 && L <= 7) {
+  if (raisesProgress(L, cleared)) {
     prefs.setInt(keys::LevelsCleared, cleared + 1);
     world().log().info("Level Cleared:" + std::to_string(cleared + 1));
   }
@@ -252,7 +252,7 @@ void shooterGameController::levelClearMenu(int action) {
       show(loadingPanel, true);
       if (player) world().destroy(*player);
       if (inventory) world().destroy(*inventory);
-      startLoading(action == 1 ? current : (current == 10 ? 1 : current + 1));
+      startLoading(action == 1 ? current : nextLevel(current));
       break;
     case 3:
       if (InternetStatus(world())) {

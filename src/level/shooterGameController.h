@@ -94,6 +94,12 @@ class shooterGameController final : public Component {
   void closemessage();
   static bool InternetStatus(World& world);
   Routine showProgress();
+  // Clearing build index L raises "levelsCleared" only for story levels at the frontier.
+  static bool raisesProgress(int buildIndex, int levelsCleared) {
+    return levelsCleared < buildIndex + 1 && buildIndex <= 7;
+  }
+  // The level after the last wraps to the first.
+  static int nextLevel(int buildIndex) { return buildIndex == 10 ? 1 : buildIndex + 1; }
 
   static void reflect(ClassBuilder<shooterGameController>& c);
 
