@@ -1,22 +1,247 @@
 #include "platform/packages/AICharacter.h"
 
+#include <cmath>
+
+#include "platform/animator.h"
+#include "platform/packages/Character.h"
+#include "platform/packages/LocalClock.h"
+#include "platform/packages/MeleeWeapon.h"
 #include "platform/packages/TargetProvider.h"
 #include "platform/world.h"
 
 namespace sf {
 
-void AICharacter::recoil(int n) {}
-void AICharacter::attackedBy(SceneObject* attacker) {}
-void AICharacter::openHitWindow() {}
-void AICharacter::closeHitWindow() {}
-void AICharacter::attackEnd() {}
-TargetProvider* AICharacter::targetProvider() const { return provider_; }
-void AICharacter::enabled() {}
-void AICharacter::disabled() {}
-void AICharacter::update() {}
-void AICharacter::initProvider() {}
-void AICharacter::moveTowards(Vec3 goal, float speed, float dt) {}
-void AICharacter::playLocomotion(const char* state) {}
+namespace {
+// Without an animator event to end it, an attack ends after this long.
+constexpr float kAttackFallback = 1.5f;
+
+float yawToward(float current, float target, float maxDelta) {
+  float d = std::fmod(target - current + 540.0f, 360.0f) - 180.0f;
+  if (std::fabs(d) <= maxDelta) return target;
+  return current + (d > 0.0f ? maxDelta : -maxDelta);
+}
+
+TargetProvider* providerOn(const SceneObject& o) {
+  for (const auto& c : o.components()) {
+    if (auto* p = dynamic_cast<TargetProvider*>(c.get())) return p;
+  }
+  return nullptr;
+}
+
+TargetProvider* providerBelow(const SceneObject& o) {
+  if (TargetProvider* p = providerOn(o)) return p;
+  for (SceneObject* child : o.children()) {
+    if (TargetProvider* p = providerBelow(*child)) return p;
+  }
+  return nullptr;
+}
+}  // namespace
+
+TargetProvider* AICharacter::targetProvider() const { return providerOwner_.object() ? provider_ : nullptr; }
+
+void AICharacter::initProvider() {
+  provider_ = nullptr;
+  providerOwner_.reset();
+  TargetProvider* p = nullptr;
+  if (SceneObject* s = sensor.get()) p = providerBelow(*s);
+  if (!p) p = providerBelow(object());
+  if (!p) return;
+  provider_ = p;
+  providerOwner_.assign(dynamic_cast<Object*>(p));
+  p->setDetectionRange(detectionRange);
+  p->setTagsToDetect(tagsToDetect);
+}
+
+static MeleeWeapon* aiWeapon(const Ref<SceneObject>& weapon, const SceneObject& self) {
+  if (SceneObject* w = weapon.get()) return w->getComponentInChildren<MeleeWeapon>();
+  return self.getComponentInChildren<MeleeWeapon>();
+}
+
+void AICharacter::openHitWindow() {
+  if (state != State::Attack) return;  // a late event after a recoil
+  if (MeleeWeapon* w = aiWeapon(weapon, object())) w->openHitWindow();
+}
+
+void AICharacter::closeHitWindow() {
+  if (MeleeWeapon* w = aiWeapon(weapon, object())) w->closeHitWindow();
+}
+
+void AICharacter::attackEnd() {
+  closeHitWindow();
+  if (state == State::Attack) {
+    state = State::Chase;
+    stateTime_ = 0.0f;
+  }
+}
+
+void AICharacter::recoil(int n) {
+  Character* ch = object().getComponent<Character>();
+  if (ch && ch->isDead) return;
+  closeHitWindow();
+  state = State::Recoil;
+  stateTime_ = 0.0f;
+  if (Animator* a = object().getComponentInChildren<Animator>()) {
+    std::string s = (ch ? ch->recoilState : std::string("recoil")) + std::to_string(n);
+    if (a->hasState(s)) {
+      a->play(s);
+    } else if (ch) {
+      ch->playAnimation(ch->hurtState + "1");
+    }
+  }
+  locomotion_ = nullptr;
+}
+
+void AICharacter::attackedBy(SceneObject* attacker) {
+  if (!attacker) return;
+  if (TargetProvider* p = targetProvider()) p->noticeAttacker(attacker);
+  if (!target) target = attacker;
+}
+
+void AICharacter::enabled() {
+  state = State::Idle;
+  stateTime_ = 0.0f;
+  cooldown_ = 0.0f;
+  locomotion_ = nullptr;
+  lastArea_ = nullptr;
+  motor_.grounded = false;
+  motor_.verticalSpeed = 0.0f;
+  initProvider();
+}
+
+void AICharacter::disabled() {
+  closeHitWindow();
+  target = nullptr;
+  Character* ch = object().getComponent<Character>();
+  state = ch && ch->isDead ? State::Dead : State::Idle;
+}
+
+void AICharacter::playLocomotion(const char* s) {
+  if (locomotion_ == s) return;
+  Animator* a = object().getComponentInChildren<Animator>();
+  if (!a) return;
+  locomotion_ = s;
+  if (a->hasState(s)) a->play(s);
+}
+
+void AICharacter::moveTowards(Vec3 goal, float speed, float dt) {
+  Vec3 d = goal - transform().position();
+  d.y = 0.0f;
+  float len = glm::length(d);
+  Vec3 planar{0.0f};
+  if (len > 1e-4f) {
+    Vec3 dir = d / len;
+    planar = dir * std::min(len, speed * dt);
+    float yaw = glm::degrees(std::atan2(dir.x, dir.z));
+    transform().setEulerAngles({0.0f, yawToward(transform().eulerAngles().y, yaw, turnSpeed * dt), 0.0f});
+  }
+  motor_.move(object(), planar, dt);
+}
+
+void AICharacter::update() {
+  Character* ch = object().getComponent<Character>();
+  if (ch && ch->isDead) return;
+  float dt = world().time().deltaTime * LocalClock::scaleFor(object());
+  if (dt <= 0.0f) return;
+  motor_.radius = capsuleRadius;
+  motor_.height = capsuleHeight;
+  motor_.mask = static_cast<LayerMask>(groundMask);
+  if (!targetProvider() && (providerOwner_.anchorPtr() || sensor)) initProvider();
+
+  cooldown_ -= dt;
+  stateTime_ += dt;
+  Vec3 pos = transform().position();
+
+  if (state == State::Recoil) {
+    motor_.move(object(), Vec3{0.0f}, dt);
+    if (stateTime_ < recoilDuration) return;
+    state = State::Chase;
+    stateTime_ = 0.0f;
+  }
+  if (state == State::Attack) {
+    if (SceneObject* t = target.get()) {
+      Vec3 d = t->transform().position() - pos;
+      float yaw = glm::degrees(std::atan2(d.x, d.z));
+      transform().setEulerAngles({0.0f, yawToward(transform().eulerAngles().y, yaw, turnSpeed * dt), 0.0f});
+    }
+    motor_.move(object(), Vec3{0.0f}, dt);
+    Animator* a = object().getComponentInChildren<Animator>();
+    const std::string& s = attackStates[static_cast<std::size_t>((attacksStarted - 1) % attackStates.size())];
+    bool left = a && a->hasState(s) && !a->isInState(s);
+    if (left || stateTime_ > kAttackFallback) attackEnd();
+    return;
+  }
+
+  // Pick the target: the provider's nearest, kept while it lives.
+  SceneObject* t = nullptr;
+  if (TargetProvider* p = targetProvider()) t = p->nearestTarget(tagsToDetect);
+  if (!t) t = target.get();
+  if (t) {
+    Character* tc = t->getComponentInParent<Character>();
+    if (!tc || tc->isDead || !t->activeInHierarchy()) t = nullptr;
+  }
+  target = t;
+
+  if (t) {
+    Vec3 d = t->transform().position() - pos;
+    d.y = 0.0f;
+    float dist = glm::length(d);
+    if (dist > detectionRange * 2.0f) {
+      target = nullptr;
+    } else if (dist <= attackRange) {
+      float yaw = glm::degrees(std::atan2(d.x, d.z));
+      transform().setEulerAngles({0.0f, yawToward(transform().eulerAngles().y, yaw, turnSpeed * dt), 0.0f});
+      motor_.move(object(), Vec3{0.0f}, dt);
+      if (cooldown_ <= 0.0f && !attackStates.empty()) {
+        const std::string& s = attackStates[static_cast<std::size_t>(attacksStarted % attackStates.size())];
+        ++attacksStarted;
+        state = State::Attack;
+        stateTime_ = 0.0f;
+        cooldown_ = attackCooldown;
+        locomotion_ = nullptr;
+        if (Animator* a = object().getComponentInChildren<Animator>(); a && a->hasState(s)) a->play(s);
+      } else {
+        state = State::Chase;
+        playLocomotion("Idle");
+      }
+      return;
+    } else {
+      state = State::Chase;
+      playLocomotion("Run");
+      moveTowards(t->transform().position(), chaseSpeed, dt);
+      return;
+    }
+  }
+
+  WaypointArea* area = waypointArea.get();
+  if (area != lastArea_) {
+    lastArea_ = area;
+    direction_ = 1;
+    wait_ = 0.0f;
+    if (area) waypointIndex = area->nearest(pos);
+  }
+  if (!area || area->count() == 0) {
+    state = State::Idle;
+    playLocomotion("Idle");
+    motor_.move(object(), Vec3{0.0f}, dt);
+    return;
+  }
+  state = State::Patrol;
+  Vec3 goal = area->pointAt(waypointIndex);
+  Vec3 d = goal - pos;
+  d.y = 0.0f;
+  if (glm::length(d) <= waypointTolerance) {
+    playLocomotion("Idle");
+    motor_.move(object(), Vec3{0.0f}, dt);
+    wait_ += dt;
+    if (wait_ >= area->waitTime) {
+      wait_ = 0.0f;
+      waypointIndex = area->next(waypointIndex, direction_);
+    }
+    return;
+  }
+  playLocomotion("Walk");
+  moveTowards(goal, walkSpeed, dt);
+}
 
 void AICharacter::reflect(ClassBuilder<AICharacter>& c) {
   c.field("waypointArea", &AICharacter::waypointArea)

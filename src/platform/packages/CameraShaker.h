@@ -25,6 +25,9 @@ class CameraShaker final : public Component {
   Vec3 rotationOffset() const { return rotOffset_; }
   // Advances the shakes by dt and recomputes the offsets (public for tests).
   void advance(float dt);
+  // Advances and applies the offset; `placedFresh` when a camera controller
+  // has just set the pose (no old offset to take back).
+  void step(bool placedFresh);
   // The scene's one shaker, or nullptr.
   static CameraShaker* instance(World& world);
 

@@ -1,23 +1,172 @@
 #include "platform/packages/Character.h"
 
+#include <algorithm>
+
+#include "platform/animator.h"
+#include "platform/packages/AICharacter.h"
+#include "platform/packages/Companion.h"
+#include "platform/packages/LocalClock.h"
+#include "platform/packages/MeleeInput.h"
+#include "platform/packages/MeleeWeapon.h"
+#include "platform/packages/PlayerController.h"
+#include "platform/packages/RangedWeapon.h"
+#include "platform/physics.h"
 #include "platform/world.h"
 
 namespace sf {
 
-void Character::created() {}
-void Character::update() { checkLife(); }
-void Character::takeDamage(const DamageRecord& record, bool hitReaction) {}
-void Character::reportMeleeHit(const MeleeHitRecord& record) {}
-bool Character::spendStamina(float cost) { return true; }
-void Character::playAnimation(std::string state) {}
-void Character::recoil(int n) {}
+namespace {
+template <class T>
+void switchOff(SceneObject& o, std::vector<RefBase>& out) {
+  if (T* c = o.getComponent<T>(); c && c->isEnabled()) {
+    c->setEnabled(false);
+    RefBase r;
+    r.assign(c);
+    out.push_back(r);
+  }
+}
+}  // namespace
+
+void Character::created() { switchedOff_.reserve(16); }
+
+void Character::update() {
+  checkLife();
+  if (isDead) return;
+  float dt = world().time().deltaTime * LocalClock::scaleFor(object());
+  sinceSpend_ += dt;
+  if (sinceSpend_ >= staminaRegenDelay && currentStamina < maxStamina) {
+    currentStamina = std::min(maxStamina, currentStamina + staminaRegenRate * dt);
+  }
+}
+
+void Character::checkLife() {
+  if (!isDead && currentHealth <= 0.0f) {
+    die();
+  } else if (isDead && currentHealth > 0.0f) {
+    revive();
+  }
+}
+
+void Character::takeDamage(const DamageRecord& record, bool hitReaction) {
+  if (isDead || invulnerable) return;
+  // Our own weapon's sweep must never hurt us.
+  SceneObject* attacker = nullptr;
+  if (SceneObject* s = record.sender.get()) {
+    Character* ac = s->getComponentInParent<Character>();
+    attacker = ac ? &ac->object() : s;
+    if (ac == this) return;
+  }
+  float amount = static_cast<float>(record.damageValue);
+  bool blocked = false;
+  if (auto* melee = object().getComponent<MeleeInput>(); melee && melee->isBlocking) {
+    amount *= blockDamageFactor;
+    blocked = true;
+  }
+  currentHealth -= amount;
+  lastDamage = record;
+  damageReceived.emit(record);
+  onDamageReceived.invoke(&object());
+  if (isDead) return;  // a listener may have killed us already
+  if (auto* ai = object().getComponent<AICharacter>(); ai && attacker) ai->attackedBy(attacker);
+  if (currentHealth <= 0.0f) {
+    die();
+    return;
+  }
+  if (!hitReaction) return;
+  if (blocked) {
+    playAnimation(blockHitState);
+  } else if (record.recoilID > 0) {
+    recoil(record.recoilID);
+  } else if (record.reactionID > 0) {
+    playAnimation(hurtState + std::to_string(record.reactionID));
+  } else {
+    playAnimation(pickNumbered(hurtState, hurtCount));
+  }
+}
+
+void Character::reportMeleeHit(const MeleeHitRecord& record) {
+  lastMeleeHit = record;
+  meleeHit.emit(record);
+  onMeleeHit.invoke(&object());
+}
+
+bool Character::spendStamina(float cost) {
+  if (cost <= 0.0f) return true;
+  if (currentStamina < cost) return false;
+  currentStamina -= cost;
+  sinceSpend_ = 0.0f;
+  return true;
+}
+
+void Character::playAnimation(std::string state) {
+  Animator* a = object().getComponentInChildren<Animator>();
+  if (a && !state.empty() && a->hasState(state)) a->play(state);
+}
+
+void Character::recoil(int n) {
+  if (isDead) return;
+  if (auto* ai = object().getComponent<AICharacter>()) {
+    ai->recoil(n);
+    return;
+  }
+  Animator* a = object().getComponentInChildren<Animator>();
+  std::string state = recoilState + std::to_string(n);
+  if (a && a->hasState(state)) {
+    a->play(state);
+  } else {
+    playAnimation(pickNumbered(hurtState, hurtCount));
+  }
+}
+
 void Character::restoreHealth() { currentHealth = maxHealth; }
 void Character::kill() { currentHealth = 0.0f; }
-void Character::checkLife() {}
-void Character::die() {}
-void Character::revive() {}
-void Character::setBodyEnabled(bool on) {}
-std::string Character::pickNumbered(const std::string& prefix, int count) { return prefix; }
+
+void Character::die() {
+  isDead = true;
+  playAnimation(pickNumbered(deathState, deathCount));
+  setBodyEnabled(false);
+  onDeath.invoke(&object());
+}
+
+void Character::revive() {
+  isDead = false;
+  setBodyEnabled(true);
+  playAnimation(idleState);
+  onRevive.invoke(&object());
+}
+
+void Character::setBodyEnabled(bool on) {
+  if (on) {
+    for (RefBase& r : switchedOff_) {
+      if (auto* c = static_cast<Component*>(r.object())) c->setEnabled(true);
+    }
+    switchedOff_.clear();
+    return;
+  }
+  std::vector<MeleeWeapon*> weapons;
+  object().getComponentsInChildren(weapons);
+  for (MeleeWeapon* w : weapons) w->closeHitWindow();
+  switchOff<PlayerController>(object(), switchedOff_);
+  switchOff<MeleeInput>(object(), switchedOff_);
+  switchOff<AICharacter>(object(), switchedOff_);
+  switchOff<Companion>(object(), switchedOff_);
+  switchOff<RangedWeapon>(object(), switchedOff_);
+  std::vector<Collider*> colliders;
+  object().getComponentsInChildren(colliders);
+  for (Collider* c : colliders) {
+    if (!c->isEnabled()) continue;
+    c->setEnabled(false);
+    RefBase r;
+    r.assign(c);
+    switchedOff_.push_back(r);
+  }
+}
+
+std::string Character::pickNumbered(const std::string& prefix, int count) {
+  if (count < 1) count = 1;
+  int n = count == 1 ? 1 : world().random().range(1, count + 1);
+  return prefix + std::to_string(n);
+}
 
 void Character::reflect(ClassBuilder<Character>& c) {
   c.field("maxHealth", &Character::maxHealth)

@@ -78,10 +78,7 @@ class Character final : public Component {
   std::string pickNumbered(const std::string& prefix, int count);
 
   float sinceSpend_ = 100.0f;
-  struct Switched {
-    RefBase target;
-  };
-  std::vector<Switched> switchedOff_;  // colliders and controllers turned off by the death
+  std::vector<RefBase> switchedOff_;  // colliders and controllers turned off by the death
 };
 
 }  // namespace sf

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/math.h"
 #include "platform/physics.h"
 
@@ -20,6 +22,8 @@ class CharacterMotor {
   float groundSnap = 0.3f;
   LayerMask mask = kAllLayers;
 
+  CharacterMotor() { hits_.reserve(8); }
+
   bool grounded = false;
   float verticalSpeed = 0.0f;
 
@@ -29,6 +33,9 @@ class CharacterMotor {
     verticalSpeed = speed;
     grounded = false;
   }
+
+ private:
+  std::vector<RaycastHit> hits_;
 };
 
 }  // namespace sf

@@ -29,10 +29,11 @@ class CutscenePlayer final : public Component {
   bool playOnStart = false;
   bool skippable = true;
   SceneEvent onFinished;  // carries this object
+  bool playing = false;   // read only
 
   void play();
   void stop();
-  bool isPlaying() const { return playing_; }
+  bool isPlaying() const { return playing; }
   float duration() const;
 
   void started() override;
@@ -48,7 +49,6 @@ class CutscenePlayer final : public Component {
   void finish();
   struct Data;
   std::unique_ptr<Data> data_;
-  bool playing_ = false;
 };
 
 }  // namespace sf

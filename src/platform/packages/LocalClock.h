@@ -26,6 +26,7 @@ class LocalClock final : public Component {
 
   void update() override;
   void lateUpdate() override;
+  void disabled() override;
   static void reflect(ClassBuilder<LocalClock>& c);
 
  private:

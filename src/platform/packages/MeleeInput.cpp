@@ -1,16 +1,98 @@
 #include "platform/packages/MeleeInput.h"
 
+#include "platform/animator.h"
+#include "platform/packages/Character.h"
+#include "platform/packages/LocalClock.h"
+#include "platform/packages/MeleeWeapon.h"
 #include "platform/world.h"
 
 namespace sf {
 
-void MeleeInput::openHitWindow() {}
-void MeleeInput::closeHitWindow() {}
-void MeleeInput::attackEnd() {}
-void MeleeInput::attack() {}
+namespace {
+// Without an animator event to end it, an attack ends after this long.
+constexpr float kAttackFallback = 1.2f;
+}  // namespace
+
+static MeleeWeapon* weaponOf(const Ref<SceneObject>& weapon, const SceneObject& self) {
+  if (SceneObject* w = weapon.get()) return w->getComponentInChildren<MeleeWeapon>();
+  return self.getComponentInChildren<MeleeWeapon>();
+}
+
+void MeleeInput::openHitWindow() {
+  if (MeleeWeapon* w = weaponOf(weapon, object())) w->openHitWindow();
+}
+
+void MeleeInput::closeHitWindow() {
+  if (MeleeWeapon* w = weaponOf(weapon, object())) w->closeHitWindow();
+}
+
+void MeleeInput::attackEnd() {
+  if (!isAttacking) return;
+  isAttacking = false;
+  sinceAttackEnd_ = 0.0f;
+  closeHitWindow();
+  if (queued_ && !lockInput) {
+    queued_ = false;
+    attack();
+  }
+  queued_ = false;
+}
+
+void MeleeInput::attack() {
+  if (lockInput || attackStates.empty()) return;
+  if (isAttacking) {
+    queued_ = true;
+    return;
+  }
+  if (Character* ch = object().getComponent<Character>()) {
+    if (ch->isDead || !ch->spendStamina(attackStaminaCost)) return;
+  }
+  int n = static_cast<int>(attackStates.size());
+  comboIndex = (attacksStarted > 0 && sinceAttackEnd_ <= comboWindow) ? (comboIndex + 1) % n : 0;
+  isAttacking = true;
+  attackTime_ = 0.0f;
+  ++attacksStarted;
+  if (Animator* a = object().getComponentInChildren<Animator>()) {
+    if (a->hasState(attackStates[comboIndex])) a->play(attackStates[comboIndex]);
+  }
+}
+
 void MeleeInput::started() {}
-void MeleeInput::update() {}
-void MeleeInput::disabled() {}
+
+void MeleeInput::update() {
+  const Input& in = world().input();
+  float dt = world().time().deltaTime * LocalClock::scaleFor(object());
+  sinceAttackEnd_ += dt;
+  Animator* anim = object().getComponentInChildren<Animator>();
+
+  bool wantBlock = !lockInput && in.held[Input::Block] && !isAttacking;
+  if (wantBlock != isBlocking) {
+    isBlocking = wantBlock;
+    if (anim) {
+      if (isBlocking && anim->hasState(blockState)) anim->play(blockState);
+      if (!isBlocking && anim->isInState(blockState)) {
+        if (Character* ch = object().getComponent<Character>()) ch->playAnimation(ch->idleState);
+      }
+    }
+  }
+
+  if (isAttacking) {
+    attackTime_ += dt;
+    // The state left by its own transition, or no event came: the attack is over.
+    bool left = anim && !attackStates.empty() && anim->hasState(attackStates[comboIndex]) &&
+                !anim->isInState(attackStates[comboIndex]);
+    if (left || attackTime_ > kAttackFallback) attackEnd();
+  }
+  if (lockInput) queued_ = false;
+  if (in.pressed[Input::Attack] && !lockInput && !isBlocking) attack();
+}
+
+void MeleeInput::disabled() {
+  isAttacking = false;
+  isBlocking = false;
+  queued_ = false;
+  closeHitWindow();
+}
 
 void MeleeInput::reflect(ClassBuilder<MeleeInput>& c) {
   c.field("lockInput", &MeleeInput::lockInput)

@@ -1,5 +1,7 @@
 #include "platform/packages/MeleeWeapon.h"
 
+#include <algorithm>
+
 #include "platform/packages/Character.h"
 #include "platform/physics.h"
 #include "platform/world.h"
@@ -11,9 +13,51 @@ void MeleeWeapon::openHitWindow() {
   hitsThisWindow = 0;
   hit_.clear();
 }
+
 void MeleeWeapon::closeHitWindow() { hitWindowOpen = false; }
-void MeleeWeapon::created() {}
-void MeleeWeapon::update() {}
+
+void MeleeWeapon::created() {
+  overlaps_.reserve(16);
+  hit_.reserve(8);
+}
+
+void MeleeWeapon::update() {
+  if (!hitWindowOpen) return;
+  Character* owner = object().getComponentInParent<Character>();
+  if (owner && owner->isDead) {
+    hitWindowOpen = false;
+    return;
+  }
+  Vec3 point = transform().transformPoint(tip);
+  overlaps_.clear();
+  world().physics().overlapSphere(point, reach, overlaps_);
+  for (Collider* c : overlaps_) {
+    Character* victim = c->object().getComponentInParent<Character>();
+    if (!victim || victim == owner || victim->isDead) continue;
+    if (std::find(hit_.begin(), hit_.end(), victim) != hit_.end()) continue;
+    if (!targetTags.empty() &&
+        std::find(targetTags.begin(), targetTags.end(), victim->object().tag()) == targetTags.end()) {
+      continue;
+    }
+    hit_.push_back(victim);
+    ++hitsThisWindow;
+    DamageRecord rec;
+    rec.damageValue = damage;
+    rec.sender = &object();
+    rec.hitPosition = point;
+    rec.recoilID = recoilID;
+    victim->takeDamage(rec, hitReaction);
+    if (owner) {
+      MeleeHitRecord mh;
+      mh.attackObject = &object();
+      mh.attacker = &owner->object();
+      mh.target = &victim->object();
+      mh.damage = damage;
+      mh.hitPoint = point;
+      owner->reportMeleeHit(mh);
+    }
+  }
+}
 
 void MeleeWeapon::reflect(ClassBuilder<MeleeWeapon>& c) {
   c.field("damage", &MeleeWeapon::damage)

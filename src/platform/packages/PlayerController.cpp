@@ -1,15 +1,134 @@
 #include "platform/packages/PlayerController.h"
 
+#include <cmath>
+
+#include "platform/animator.h"
+#include "platform/packages/Character.h"
+#include "platform/packages/LocalClock.h"
+#include "platform/packages/MeleeInput.h"
+#include "platform/packages/OrbitCamera.h"
 #include "platform/world.h"
 
 namespace sf {
 
-void PlayerController::jump() {}
-void PlayerController::roll() {}
-void PlayerController::created() {}
-void PlayerController::started() {}
-void PlayerController::update() {}
-void PlayerController::setLocomotionState(const char* state) {}
+namespace {
+bool isLocomotion(const std::string& s) {
+  return s.empty() || s == "Idle" || s == "Walk" || s == "Run" || s == "Sprint";
+}
+
+float yawToward(float current, float target, float maxDelta) {
+  float d = std::fmod(target - current + 540.0f, 360.0f) - 180.0f;
+  if (std::fabs(d) <= maxDelta) return target;
+  return current + (d > 0.0f ? maxDelta : -maxDelta);
+}
+}  // namespace
+
+void PlayerController::jump() {
+  if (!motor_.grounded || isRolling) return;
+  Character* ch = object().getComponent<Character>();
+  if (ch && (ch->isDead || !ch->spendStamina(jumpStaminaCost))) return;
+  motor_.jump(jumpSpeed);
+  if (ch) ch->playAnimation("Jump");
+}
+
+void PlayerController::roll() {
+  if (!motor_.grounded || isRolling) return;
+  Character* ch = object().getComponent<Character>();
+  if (ch && (ch->isDead || !ch->spendStamina(rollStaminaCost))) return;
+  if (glm::length(rollDir_) < 0.5f) rollDir_ = transform().forward();
+  rollDir_.y = 0.0f;
+  if (glm::length(rollDir_) < 1e-4f) rollDir_ = kForward;
+  rollDir_ = glm::normalize(rollDir_);
+  rollLeft_ = rollDuration;
+  isRolling = true;
+  if (ch) ch->playAnimation("Roll");
+}
+
+void PlayerController::created() {
+  motor_.radius = capsuleRadius;
+  motor_.height = capsuleHeight;
+  motor_.stepHeight = stepHeight;
+  motor_.gravity = gravity;
+  motor_.mask = static_cast<LayerMask>(groundMask);
+}
+
+void PlayerController::started() {
+  if (!cameraTransform) {
+    if (OrbitCamera* cam = world().findObjectOfType<OrbitCamera>()) cameraTransform = &cam->object();
+  }
+}
+
+void PlayerController::setLocomotionState(const char* state) {
+  Animator* a = object().getComponentInChildren<Animator>();
+  if (!a || !isLocomotion(a->currentState())) return;
+  if (a->currentState() == state || !a->hasState(state)) return;
+  a->play(state);
+}
+
+void PlayerController::update() {
+  motor_.radius = capsuleRadius;
+  motor_.height = capsuleHeight;
+  motor_.stepHeight = stepHeight;
+  motor_.gravity = gravity;
+  motor_.mask = static_cast<LayerMask>(groundMask);
+
+  float dt = world().time().deltaTime * LocalClock::scaleFor(object());
+  if (dt <= 0.0f) return;
+  const Input& in = world().input();
+  Character* ch = object().getComponent<Character>();
+  MeleeInput* melee = object().getComponent<MeleeInput>();
+
+  // Stick to world direction, relative to the camera's heading.
+  Vec3 fwd = kForward;
+  if (SceneObject* cam = cameraTransform.get()) {
+    fwd = cam->transform().forward();
+    fwd.y = 0.0f;
+    fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : kForward;
+  }
+  Vec3 right{fwd.z, 0.0f, -fwd.x};
+  Vec2 stick = lockMovement ? Vec2{0.0f} : in.move;
+  float tilt = std::min(1.0f, glm::length(stick));
+  Vec3 dir = fwd * stick.y + right * stick.x;
+  if (glm::length(dir) > 1e-4f) dir = glm::normalize(dir);
+
+  if (!lockMovement && in.pressed[Input::Jump]) jump();
+  if (!lockMovement && in.pressed[Input::Roll]) {
+    rollDir_ = tilt > 0.1f ? dir : transform().forward();
+    roll();
+  }
+
+  Vec3 planar{0.0f};
+  const char* anim = "Idle";
+  if (isRolling) {
+    planar = rollDir_ * rollSpeed * dt;
+    rollLeft_ -= dt;
+    if (rollLeft_ <= 0.0f) isRolling = false;
+    speed = rollSpeed;
+  } else {
+    float target = 0.0f;
+    if (tilt > 0.1f) {
+      target = tilt <= 0.5f ? walkSpeed : runSpeed;
+      anim = tilt <= 0.5f ? "Walk" : "Run";
+      if (in.held[Input::Sprint] && tilt > 0.5f && ch && ch->currentStamina > 0.0f) {
+        ch->spendStamina(std::min(ch->currentStamina, sprintStaminaPerSecond * dt));
+        target = sprintSpeed;
+        anim = "Sprint";
+      }
+    }
+    if (melee && melee->isAttacking) target = 0.0f;
+    if (melee && melee->isBlocking) target = std::min(target, walkSpeed);
+    speed = target;
+    if (target > 0.0f) {
+      planar = dir * target * dt;
+      Vec3 e = transform().eulerAngles();
+      float yaw = glm::degrees(std::atan2(dir.x, dir.z));
+      transform().setEulerAngles({0.0f, yawToward(e.y, yaw, turnSpeed * dt), 0.0f});
+    }
+  }
+  motor_.move(object(), planar, dt);
+  isGrounded = motor_.grounded;
+  if (!isRolling && isGrounded) setLocomotionState(speed > 0.0f ? anim : "Idle");
+}
 
 void PlayerController::reflect(ClassBuilder<PlayerController>& c) {
   c.field("walkSpeed", &PlayerController::walkSpeed)
