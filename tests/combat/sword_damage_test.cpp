@@ -1,0 +1,154 @@
+#include "../level/level_fixture.h"
+#include "combat/EnemyDeath.h"
+#include "combat/FloatingTextCombat.h"
+#include "combat/SlashDamage.h"
+#include "combat/swordHitControl.h"
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/packages/FloatingText.h"
+#include "platform/physics.h"
+
+namespace sf::test {
+namespace {
+
+class SwordTest : public LevelTest {
+ protected:
+  // The chosen sword gets a blade with a trigger hit box two levels down.
+  SlashDamage& arm() {
+    SceneObject& sword = *gm->swordSelected;
+    SceneObject& blade = world->createObject("Blade", &sword);
+    SceneObject& box = world->createObject("HitBox", &blade);
+    hitBox = &box.addComponent<BoxCollider>();
+    hitBox->isTrigger = true;
+    box.addComponent<AudioSource>();
+    auto& slash = box.addComponent<SlashDamage>();
+    slash.damageValue = 25;
+    slash.staminaValue = 5;
+    slash.HitClip = "hit";
+    control = &gm->player->addComponent<swordHitControl>();
+    return slash;
+  }
+  Collider& enemyCollider(SceneObject& enemy, const char* name) {
+    SceneObject& o = world->createObject(name, &enemy);
+    o.setTag("Enemy");
+    return o.addComponent<BoxCollider>();
+  }
+  BoxCollider* hitBox = nullptr;
+  swordHitControl* control = nullptr;
+};
+
+TEST_F(SwordTest, SwitchesFindTheHitBoxAfterThreeSeconds) {
+  build();
+  arm();
+  control->deactivateHitBoxCollider();  // not found yet: nothing to switch
+  EXPECT_TRUE(hitBox->isEnabled());
+  seconds(3.1f);
+  EXPECT_EQ(control->selectedSword.get(), gm->swordSelected.get());
+  EXPECT_EQ(control->selectedSwordCollider.get(), hitBox);
+  control->deactivateHitBoxCollider();
+  EXPECT_FALSE(hitBox->isEnabled());
+  control->activateHitBoxCollider();
+  EXPECT_TRUE(hitBox->isEnabled());
+}
+
+TEST_F(SwordTest, SwordWithoutHitBoxIsReported) {
+  build();
+  control = &gm->player->addComponent<swordHitControl>();
+  seconds(3.1f);
+  EXPECT_FALSE(control->selectedSwordCollider);
+  control->activateHitBoxCollider();
+  EXPECT_TRUE(world->log().contains("no hit box collider"));
+}
+
+TEST_F(SwordTest, EachEnemyColliderTakesAHitAndStaminaAfterFourSeconds) {
+  build();
+  SlashDamage& slash = arm();
+  Character& player = *gm->player->getComponent<Character>();
+  SceneObject& enemy = world->createObject("Enemy");
+  enemy.setTag("Enemy");
+  enemy.transform().localPosition = {30, 0, 0};  // out of the blade's reach: only the calls below hit
+  Character& body = enemy.addComponent<Character>();
+  body.invulnerable = false;
+  Collider& torso = enemyCollider(enemy, "Torso");
+  Collider& arm = enemyCollider(enemy, "Arm");
+  SceneObject& friendObj = world->createObject("Friend");
+  friendObj.transform().localPosition = {-30, 0, 0};
+  Collider& friendly = friendObj.addComponent<BoxCollider>();
+  frames(1);
+
+  world->audio().clearPlayed();
+  slash.triggerEnter(torso);  // in the first 4 s: no stamina charge
+  EXPECT_EQ(body.currentHealth, 75.0f);
+  EXPECT_EQ(body.lastDamage.damageValue, 25);
+  EXPECT_EQ(body.lastDamage.sender.get(), &slash.object());
+  EXPECT_EQ(player.currentStamina, 100.0f);
+  seconds(4.1f);
+  ASSERT_TRUE(slash._player);
+  const float stamina = player.currentStamina;
+  slash.triggerEnter(torso);
+  slash.triggerEnter(arm);
+  slash.triggerEnter(friendly);  // not an enemy
+  EXPECT_EQ(body.currentHealth, 25.0f);
+  EXPECT_EQ(player.currentStamina, stamina - 10.0f);
+  EXPECT_EQ(world->audio().played().size(), 3u);
+}
+
+TEST_F(SwordTest, EnemyColliderWithoutCharacterStillSoundsTheHit) {
+  build();
+  SlashDamage& slash = arm();
+  SceneObject& crate = world->createObject("Crate");
+  crate.setTag("Enemy");
+  crate.transform().localPosition = {30, 0, 0};
+  Collider& c = crate.addComponent<BoxCollider>();
+  frames(1);
+  world->audio().clearPlayed();
+  slash.triggerEnter(c);
+  EXPECT_EQ(world->audio().played().size(), 1u);
+}
+
+TEST_F(SwordTest, DamagePopupsAndDeath) {
+  build();
+  SceneObject& ftObj = world->createObject("FloatingText");
+  FloatingText& ft = ftObj.addComponent<FloatingText>();
+  SceneObject& enemy = world->createObject("Enemy");
+  auto& popups = enemy.addComponent<FloatingTextCombat>();
+  popups.number = 1;
+  popups.playerNumber = 2;
+  auto& anim = enemy.addComponent<Animator>();
+  auto& death = enemy.addComponent<EnemyDeath>();
+  frames(1);
+  EXPECT_EQ(death.anim.get(), &anim);
+  EXPECT_NE(death.hitHash, 0);
+
+  DamageRecord r;
+  r.damageValue = 42;
+  r.hitPosition = {1, 2, 3};
+  popups.PopUpDamage(r);
+  EXPECT_EQ(ft.lastText, "42");
+  EXPECT_TRUE(world->log().contains("damage value 42"));
+  EXPECT_TRUE(world->log().contains("damage position (1.00, 2.00, 3.00)"));
+  popups.PopUpDamagePlayer(r);
+  EXPECT_EQ(ft.shownCount, 2);
+
+  death.react();
+  death.deleteEnemy();
+  seconds(4.9f);
+  EXPECT_NE(world->find("Enemy"), nullptr);
+  seconds(0.2f);
+  EXPECT_EQ(world->find("Enemy"), nullptr);
+}
+
+TEST_F(SwordTest, PopupsWithoutFloatingTextOrAnimatorSkip) {
+  build();
+  SceneObject& enemy = world->createObject("Enemy");
+  auto& popups = enemy.addComponent<FloatingTextCombat>();
+  auto& death = enemy.addComponent<EnemyDeath>();
+  frames(1);
+  popups.PopUpDamage(DamageRecord{});
+  popups.PopUpDamage(static_cast<SceneObject*>(nullptr));
+  death.react();
+  EXPECT_TRUE(world->log().contains("damage value 0"));
+}
+
+}  // namespace
+}  // namespace sf::test
