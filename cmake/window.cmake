@@ -1,0 +1,26 @@
+# The SDL2 + OpenGL 3.3 + Dear ImGui window, added to the swordfight executable.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SF_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer)
+pkg_check_modules(SF_IMGUI REQUIRED IMPORTED_TARGET imgui)
+find_package(OpenGL REQUIRED)
+
+# Synthesized clips, written at build time; no recorded assets ship.
+set(SF_GENERATED_AUDIO_DIR "${CMAKE_BINARY_DIR}/audio")
+add_executable(sf_clipgen src/app/window/clipgen/clipgen.cpp src/app/window/ClipSynth.cpp)
+target_include_directories(sf_clipgen PRIVATE src)
+set(SF_CLIP_FILES)
+foreach(kind hit block click music swing hurt death power win blip)
+  list(APPEND SF_CLIP_FILES "${SF_GENERATED_AUDIO_DIR}/${kind}.wav")
+endforeach()
+add_custom_command(OUTPUT ${SF_CLIP_FILES}
+  COMMAND sf_clipgen "${SF_GENERATED_AUDIO_DIR}"
+  DEPENDS sf_clipgen
+  COMMENT "Synthesizing audio clips")
+add_custom_target(sf_audio_clips DEPENDS ${SF_CLIP_FILES})
+
+file(GLOB SF_WINDOW_SRC CONFIGURE_DEPENDS src/app/window/*.cpp)
+target_sources(swordfight PRIVATE ${SF_WINDOW_SRC})
+target_compile_definitions(swordfight PRIVATE SF_HAVE_WINDOW=1
+  SF_GENERATED_AUDIO_DIR="${SF_GENERATED_AUDIO_DIR}")
+target_link_libraries(swordfight PRIVATE PkgConfig::SF_IMGUI PkgConfig::SF_SDL OpenGL::GL ${CMAKE_DL_LIBS})
+add_dependencies(swordfight sf_audio_clips)

@@ -1,0 +1,192 @@
+#include "app/window/ClipSynth.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace sf {
+
+namespace {
+
+constexpr std::array<std::string_view, 10> kKinds = {"hit",  "block", "click", "music", "swing",
+                                                     "hurt", "death", "power", "win",   "blip"};
+
+bool containsNoCase(std::string_view hay, std::string_view needle) {
+  if (needle.size() > hay.size()) return false;
+  for (std::size_t i = 0; i + needle.size() <= hay.size(); ++i) {
+    bool same = true;
+    for (std::size_t j = 0; j < needle.size() && same; ++j) {
+      same = std::tolower(static_cast<unsigned char>(hay[i + j])) == needle[j];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+// Deterministic noise so every build writes the same files.
+struct Noise {
+  std::uint32_t s = 0x1234567u;
+  float next() {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return static_cast<float>(s) / 2147483648.0f - 1.0f;
+  }
+};
+
+constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+
+std::vector<float> buffer(float seconds) {
+  return std::vector<float>(static_cast<std::size_t>(seconds * ClipSynth::kSampleRate), 0.0f);
+}
+
+float env(float t, float attack, float decay) {
+  if (t < attack) return t / attack;
+  return std::exp(-(t - attack) / decay);
+}
+
+void tone(std::vector<float>& out, float start, float seconds, float f0, float f1, float gain, float decay,
+          bool square = false) {
+  const int sr = ClipSynth::kSampleRate;
+  auto first = static_cast<std::size_t>(start * sr);
+  auto count = static_cast<std::size_t>(seconds * sr);
+  float phase = 0.0f;
+  for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
+    float t = static_cast<float>(i) / sr;
+    float f = f0 + (f1 - f0) * (t / seconds);
+    phase += kTau * f / sr;
+    float s = std::sin(phase);
+    if (square) s = s > 0.0f ? 0.6f : -0.6f;
+    out[first + i] += s * gain * env(t, 0.004f, decay);
+  }
+}
+
+void noise(std::vector<float>& out, float start, float seconds, float gain, float decay, float lowpass) {
+  const int sr = ClipSynth::kSampleRate;
+  Noise n;
+  float y = 0.0f;
+  auto first = static_cast<std::size_t>(start * sr);
+  auto count = static_cast<std::size_t>(seconds * sr);
+  for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
+    float t = static_cast<float>(i) / sr;
+    y += lowpass * (n.next() - y);
+    out[first + i] += y * gain * env(t, 0.002f, decay);
+  }
+}
+
+// A short minor-key loop: bass, arpeggio and a soft pulse, 8 bars of 2 beats.
+void music(std::vector<float>& out) {
+  constexpr std::array<float, 8> roots = {110.0f, 110.0f, 87.31f, 87.31f, 130.81f, 130.81f, 98.0f, 98.0f};
+  const float beat = 0.5f;
+  for (std::size_t bar = 0; bar < roots.size(); ++bar) {
+    float t0 = static_cast<float>(bar) * 2.0f * beat;
+    float r = roots[bar];
+    tone(out, t0, 2.0f * beat, r * 0.5f, r * 0.5f, 0.35f, 0.6f);
+    constexpr std::array<float, 4> arp = {1.0f, 1.189f, 1.498f, 2.0f};
+    for (std::size_t k = 0; k < 4; ++k) {
+      tone(out, t0 + static_cast<float>(k) * beat * 0.5f, beat * 0.5f, r * 2.0f * arp[k], r * 2.0f * arp[k],
+           0.12f, 0.12f, true);
+    }
+    noise(out, t0, 0.08f, 0.15f, 0.02f, 0.9f);
+    noise(out, t0 + beat, 0.08f, 0.1f, 0.02f, 0.9f);
+  }
+}
+
+}  // namespace
+
+std::span<const std::string_view> ClipSynth::kinds() { return kKinds; }
+
+std::string_view ClipSynth::kindFor(std::string_view name) {
+  struct Rule {
+    std::string_view word;
+    std::string_view kind;
+  };
+  static constexpr std::array<Rule, 20> rules = {
+      {{"music", "music"}, {"bgm", "music"},    {"background", "music"}, {"theme", "music"},
+       {"loop", "music"},  {"block", "block"},  {"shield", "block"},     {"parry", "block"},
+       {"click", "click"}, {"button", "click"}, {"swing", "swing"},      {"whoosh", "swing"},
+       {"hurt", "hurt"},   {"death", "death"},  {"die", "death"},        {"power", "power"},
+       {"clear", "win"},   {"win", "win"},      {"hit", "hit"},          {"slash", "hit"}}};
+  for (const Rule& r : rules) {
+    if (containsNoCase(name, r.word)) return r.kind;
+  }
+  if (containsNoCase(name, "sword") || containsNoCase(name, "punch")) return "hit";
+  if (containsNoCase(name, "over") || containsNoCase(name, "fail")) return "death";
+  return "blip";
+}
+
+std::vector<std::int16_t> ClipSynth::synthesize(std::string_view kind) {
+  std::vector<float> out;
+  if (kind == "hit") {
+    out = buffer(0.25f);
+    noise(out, 0.0f, 0.25f, 0.9f, 0.05f, 0.5f);
+    tone(out, 0.0f, 0.2f, 180.0f, 60.0f, 0.7f, 0.06f);
+  } else if (kind == "block") {
+    out = buffer(0.35f);
+    tone(out, 0.0f, 0.35f, 1250.0f, 1230.0f, 0.4f, 0.09f);
+    tone(out, 0.0f, 0.35f, 1870.0f, 1860.0f, 0.3f, 0.07f);
+    noise(out, 0.0f, 0.05f, 0.5f, 0.01f, 0.8f);
+  } else if (kind == "click") {
+    out = buffer(0.06f);
+    tone(out, 0.0f, 0.06f, 1500.0f, 900.0f, 0.5f, 0.015f, true);
+  } else if (kind == "music") {
+    out = buffer(8.0f);
+    music(out);
+  } else if (kind == "swing") {
+    out = buffer(0.3f);
+    noise(out, 0.0f, 0.3f, 0.6f, 0.12f, 0.15f);
+  } else if (kind == "hurt") {
+    out = buffer(0.3f);
+    tone(out, 0.0f, 0.3f, 420.0f, 180.0f, 0.6f, 0.1f, true);
+  } else if (kind == "death") {
+    out = buffer(0.9f);
+    tone(out, 0.0f, 0.9f, 300.0f, 60.0f, 0.6f, 0.4f, true);
+  } else if (kind == "power") {
+    out = buffer(0.6f);
+    tone(out, 0.0f, 0.6f, 200.0f, 900.0f, 0.5f, 0.3f);
+    noise(out, 0.0f, 0.6f, 0.3f, 0.25f, 0.3f);
+  } else if (kind == "win") {
+    out = buffer(0.9f);
+    constexpr std::array<float, 4> notes = {523.25f, 659.25f, 783.99f, 1046.5f};
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      tone(out, 0.15f * static_cast<float>(i), 0.4f, notes[i], notes[i], 0.4f, 0.15f);
+    }
+  } else {
+    out = buffer(0.12f);
+    tone(out, 0.0f, 0.12f, 880.0f, 880.0f, 0.4f, 0.04f);
+  }
+  std::vector<std::int16_t> pcm(out.size());
+  std::transform(out.begin(), out.end(), pcm.begin(),
+                 [](float s) { return static_cast<std::int16_t>(std::clamp(s, -1.0f, 1.0f) * 32000.0f); });
+  return pcm;
+}
+
+std::vector<std::uint8_t> ClipSynth::wavFile(std::span<const std::int16_t> samples, int sampleRate) {
+  std::vector<std::uint8_t> out;
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  out.reserve(44 + dataBytes);
+  auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  tag("RIFF");
+  put(36 + dataBytes, 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(1, 2);  // mono
+  put(static_cast<std::uint32_t>(sampleRate), 4);
+  put(static_cast<std::uint32_t>(sampleRate * 2), 4);
+  put(2, 2);
+  put(16, 2);
+  tag("data");
+  put(dataBytes, 4);
+  for (std::int16_t s : samples) put(static_cast<std::uint16_t>(s), 2);
+  return out;
+}
+
+}  // namespace sf

@@ -1,0 +1,554 @@
+#include "app/window/GlRenderer.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <numbers>
+#include <string>
+#include <string_view>
+
+#include "platform/animator.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/packages/SkyDome.h"
+#include "platform/physics.h"
+#include "platform/reflect.h"
+#include "platform/render.h"
+#include "platform/world.h"
+
+namespace sf {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec3 vLocal;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMat * aNormal;
+  vLocal = aNormal;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec3 vLocal;
+uniform vec4 uColor;
+uniform int uMode;       // 0 lit, 1 sky gradient, 2 flat
+uniform vec3 uLight;     // towards the light
+uniform vec3 uEye;
+uniform vec4 uFog;       // colour, a: draw distance (0: none)
+uniform vec4 uSkyTop;
+uniform vec4 uFlash;     // colour, a: amount
+out vec4 frag;
+void main() {
+  if (uMode == 1) {
+    float h = clamp(normalize(vLocal).y, -1.0, 1.0);
+    vec3 c = h >= 0.0 ? mix(uColor.rgb, uSkyTop.rgb, pow(h, 0.6)) : mix(uColor.rgb, uColor.rgb * 0.45, min(-h * 4.0, 1.0));
+    frag = vec4(c, 1.0);
+    return;
+  }
+  if (uMode == 2) {
+    frag = uColor;
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  vec3 toEye = normalize(uEye - vWorld);
+  if (dot(n, toEye) < 0.0) n = -n;  // primitives are drawn two-sided
+  float diffuse = max(dot(n, uLight), 0.0);
+  float hemi = 0.5 + 0.5 * n.y;
+  vec3 h = normalize(uLight + toEye);
+  float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.25;
+  vec3 c = uColor.rgb * (0.28 + 0.17 * hemi + 0.7 * diffuse) + vec3(spec);
+  c = mix(c, uFlash.rgb, uFlash.a);
+  if (uFog.a > 0.0) {
+    float d = length(uEye - vWorld);
+    float f = clamp((d - uFog.a * 0.55) / (uFog.a * 0.45), 0.0, 1.0);
+    c = mix(c, uFog.rgb, f);
+  }
+  frag = vec4(c, uColor.a);
+}
+)";
+
+unsigned compile(GLenum type, const char* src, Log& log) {
+  unsigned s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[1024];
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    log.error(std::string("shader does not compile: ") + buf);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+void vertex(std::vector<float>& v, Vec3 p, Vec3 n) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
+
+void boxMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
+  const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vec3& n : normals) {
+    Vec3 a = std::abs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+    Vec3 b = glm::cross(n, a);
+    auto base = static_cast<std::uint32_t>(v.size() / 6);
+    for (int k = 0; k < 4; ++k) {
+      float s = (k == 0 || k == 3) ? -0.5f : 0.5f;
+      float t = (k < 2) ? -0.5f : 0.5f;
+      vertex(v, n * 0.5f + a * s + b * t, n);
+    }
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+}
+
+// Rings from top to bottom: (height, radius, normal). Consecutive rings are joined.
+struct Ring {
+  float y, r;
+  Vec2 n;  // radial, vertical part of the normal
+};
+
+void latheMesh(const std::vector<Ring>& rings, std::vector<float>& v, std::vector<std::uint32_t>& idx) {
+  constexpr int kSlices = 28;
+  auto base = static_cast<std::uint32_t>(v.size() / 6);
+  for (const Ring& ring : rings) {
+    for (int s = 0; s <= kSlices; ++s) {
+      float a = 2.0f * kPi * static_cast<float>(s) / kSlices;
+      float c = std::cos(a), sn = std::sin(a);
+      vertex(v, {ring.r * c, ring.y, ring.r * sn},
+             glm::normalize(Vec3{ring.n.x * c, ring.n.y, ring.n.x * sn} + 1e-6f));
+    }
+  }
+  for (std::uint32_t i = 0; i + 1 < rings.size(); ++i) {
+    for (std::uint32_t s = 0; s < kSlices; ++s) {
+      std::uint32_t a = base + i * (kSlices + 1) + s, b = a + kSlices + 1;
+      idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+  }
+}
+
+void sphereRings(std::vector<Ring>& rings, float offsetTop, float offsetBottom, int stacks) {
+  for (int i = 0; i <= stacks; ++i) {
+    float phi = kPi * static_cast<float>(i) / static_cast<float>(stacks);
+    float y = 0.5f * std::cos(phi), r = 0.5f * std::sin(phi);
+    float off = phi <= kPi * 0.5f ? offsetTop : offsetBottom;
+    rings.push_back({y + off, r, {std::sin(phi), std::cos(phi)}});
+    if (i * 2 == stacks && offsetTop != offsetBottom) rings.push_back({y + offsetBottom, r, {1.0f, 0.0f}});
+  }
+}
+
+void planeMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
+  const Vec3 up{0, 1, 0};
+  vertex(v, {-5, 0, -5}, up);
+  vertex(v, {5, 0, -5}, up);
+  vertex(v, {5, 0, 5}, up);
+  vertex(v, {-5, 0, 5}, up);
+  idx.insert(idx.end(), {0, 1, 2, 0, 2, 3});
+}
+
+void cylinderMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
+  latheMesh({{1.0f, 0.0f, {0, 1}},
+             {1.0f, 0.5f, {0, 1}},
+             {1.0f, 0.5f, {1, 0}},
+             {-1.0f, 0.5f, {1, 0}},
+             {-1.0f, 0.5f, {0, -1}},
+             {-1.0f, 0.0f, {0, -1}}},
+            v, idx);
+}
+
+void discMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
+  latheMesh({{0.0f, 0.0f, {0, 1}}, {0.0f, 1.0f, {0, 1}}}, v, idx);
+}
+
+bool containsNoCase(std::string_view hay, std::string_view lowerNeedle) {
+  if (lowerNeedle.size() > hay.size()) return false;
+  for (std::size_t i = 0; i + lowerNeedle.size() <= hay.size(); ++i) {
+    std::size_t j = 0;
+    while (j < lowerNeedle.size() && std::tolower(static_cast<unsigned char>(hay[i + j])) == lowerNeedle[j])
+      ++j;
+    if (j == lowerNeedle.size()) return true;
+  }
+  return false;
+}
+
+bool isWeaponName(std::string_view name) {
+  return containsNoCase(name, "sword") || containsNoCase(name, "weapon") || containsNoCase(name, "blade") ||
+         containsNoCase(name, "katana");
+}
+
+float smooth(float e0, float e1, float x) {
+  float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+
+}  // namespace
+
+GlRenderer::~GlRenderer() { shutdown(); }
+
+float GlRenderer::drawDistance(int qualityLevel) {
+  switch (qualityLevel) {
+    case 0:
+      return 60.0f;
+    case 1:
+      return 120.0f;
+    default:
+      return 250.0f;
+  }
+}
+
+void GlRenderer::buildMesh(Mesh& m, const std::vector<float>& vertices,
+                           const std::vector<std::uint32_t>& indices) {
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+  m.count = static_cast<int>(indices.size());
+}
+
+bool GlRenderer::init(World& world, Log& log) {
+  unsigned vs = compile(GL_VERTEX_SHADER, kVertex, log);
+  unsigned fs = compile(GL_FRAGMENT_SHADER, kFragment, log);
+  if (!vs || !fs) return false;
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    log.error("shader program does not link");
+    return false;
+  }
+  uModel_ = glGetUniformLocation(program_, "uModel");
+  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
+  uNormalMat_ = glGetUniformLocation(program_, "uNormalMat");
+  uColor_ = glGetUniformLocation(program_, "uColor");
+  uMode_ = glGetUniformLocation(program_, "uMode");
+  uLight_ = glGetUniformLocation(program_, "uLight");
+  uEye_ = glGetUniformLocation(program_, "uEye");
+  uFog_ = glGetUniformLocation(program_, "uFog");
+  uSkyTop_ = glGetUniformLocation(program_, "uSkyTop");
+  uFlash_ = glGetUniformLocation(program_, "uFlash");
+
+  std::vector<float> v;
+  std::vector<std::uint32_t> idx;
+  auto make = [&](Mesh& m, auto&& gen) {
+    v.clear();
+    idx.clear();
+    gen();
+    buildMesh(m, v, idx);
+  };
+  std::vector<Ring> rings;
+  make(meshes_[static_cast<int>(MeshRenderer::Primitive::Box)], [&] { boxMesh(v, idx); });
+  make(meshes_[static_cast<int>(MeshRenderer::Primitive::Sphere)], [&] {
+    rings.clear();
+    sphereRings(rings, 0.0f, 0.0f, 18);
+    latheMesh(rings, v, idx);
+  });
+  make(meshes_[static_cast<int>(MeshRenderer::Primitive::Capsule)], [&] {
+    rings.clear();
+    sphereRings(rings, 0.5f, -0.5f, 18);
+    latheMesh(rings, v, idx);
+  });
+  make(meshes_[static_cast<int>(MeshRenderer::Primitive::Cylinder)], [&] { cylinderMesh(v, idx); });
+  make(meshes_[static_cast<int>(MeshRenderer::Primitive::Plane)], [&] { planeMesh(v, idx); });
+  make(disc_, [&] { discMesh(v, idx); });
+
+  renderers_.reserve(1024);
+  animators_.reserve(128);
+  cameras_.reserve(16);
+  hits_.reserve(16);
+  opaque_.reserve(1024);
+  transparent_.reserve(256);
+  return true;
+}
+
+void GlRenderer::shutdown() {
+  auto drop = [](Mesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    m = Mesh{};
+  };
+  for (Mesh& m : meshes_) drop(m);
+  drop(disc_);
+  if (program_) glDeleteProgram(program_);
+  program_ = 0;
+}
+
+void GlRenderer::drawMesh(const Mesh& m, const Mat4& model, Vec4 color, int mode, float flash) {
+  glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+  glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+  glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, glm::value_ptr(normal));
+  glUniform4fv(uColor_, 1, glm::value_ptr(color));
+  glUniform1i(uMode_, mode);
+  glUniform4f(uFlash_, 1.0f, 0.25f, 0.2f, flash);
+  glBindVertexArray(m.vao);
+  glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+}
+
+// Animator states show on the figure: a swing on attacks, a crouch on block,
+// a red flash on hurt, a fall on death.
+void GlRenderer::poseOf(const MeshRenderer& r, Mat4& model, float& flash) const {
+  flash = 0.0f;
+  Animator* anim = r.object().getComponentInParent<Animator>();
+  if (!anim || !anim->isEnabled()) return;
+  const std::string& state = anim->currentState();
+  if (state.empty()) return;
+  Pose pose = Pose::None;
+  if (containsNoCase(state, "death") || containsNoCase(state, "die") || containsNoCase(state, "dead")) {
+    pose = Pose::Death;
+  } else if (containsNoCase(state, "hurt") || containsNoCase(state, "reaction") ||
+             containsNoCase(state, "stagger") || containsNoCase(state, "damage") ||
+             containsNoCase(state, "recoil")) {
+    pose = Pose::Hurt;
+  } else if (containsNoCase(state, "block") || containsNoCase(state, "guard")) {
+    pose = Pose::Block;
+  } else if (containsNoCase(state, "attack") || containsNoCase(state, "slash") ||
+             containsNoCase(state, "swing") || containsNoCase(state, "combo") ||
+             containsNoCase(state, "strike") || containsNoCase(state, "hit")) {
+    pose = Pose::Attack;
+  }
+  if (pose == Pose::None) return;
+
+  const Transform& root = anim->object().transform();
+  const Mat4 rootM = root.localToWorld();
+  const Mat4 rootInv = glm::inverse(rootM);
+  const float t = std::clamp(anim->normalizedTime(), 0.0f, 1.0f);
+  const float secs = anim->stateTime();
+  Mat4 local(1.0f);  // in the character's own space, feet at its origin
+  switch (pose) {
+    case Pose::Death: {
+      float k = smooth(0.0f, 0.7f, secs);
+      local = glm::translate(Mat4(1.0f), Vec3{0.0f, 0.25f * k, 0.0f}) *
+              glm::rotate(Mat4(1.0f), -0.5f * kPi * k, Vec3{1, 0, 0});
+      break;
+    }
+    case Pose::Hurt:
+      flash = 0.55f * (0.5f + 0.5f * std::cos(secs * 30.0f)) * (1.0f - t);
+      local = glm::rotate(Mat4(1.0f), -0.22f * std::sin(kPi * t), Vec3{1, 0, 0});
+      break;
+    case Pose::Block:
+      local =
+          glm::scale(Mat4(1.0f), Vec3{1.08f, 0.8f, 1.0f}) * glm::rotate(Mat4(1.0f), -0.12f, Vec3{1, 0, 0});
+      break;
+    case Pose::Attack:
+      local = glm::rotate(Mat4(1.0f), 0.18f * std::sin(kPi * t), Vec3{1, 0, 0});
+      break;
+    case Pose::None:
+      break;
+  }
+
+  Mat4 part = model;
+  if (pose == Pose::Attack || pose == Pose::Block) {
+    // The sword turns about its grip: a sweep across the body on attacks,
+    // held across the front on block.
+    const SceneObject* weapon = nullptr;
+    for (const SceneObject* o = &r.object(); o && o != &anim->object(); o = o->parent()) {
+      if (isWeaponName(o->name())) weapon = o;
+    }
+    if (weapon) {
+      Vec3 grip =
+          weapon->parent() ? weapon->parent()->transform().position() : weapon->transform().position();
+      Mat4 swing(1.0f);
+      if (pose == Pose::Attack) {
+        float sweep = -1.1f + 2.4f * smooth(0.0f, 0.55f, t) - 1.3f * smooth(0.6f, 1.0f, t);
+        float chop = -0.9f * std::sin(kPi * t);
+        swing = glm::rotate(Mat4(1.0f), sweep, root.up()) * glm::rotate(Mat4(1.0f), chop, root.right());
+      } else {
+        swing = glm::rotate(Mat4(1.0f), 1.2f, root.forward());
+      }
+      part = glm::translate(Mat4(1.0f), grip) * swing * glm::translate(Mat4(1.0f), -grip) * model;
+    }
+  }
+  model = rootM * local * rootInv * part;
+}
+
+void GlRenderer::drawSky(World& world, Vec3 eye, float far) {
+  auto* sky = world.findObjectOfType<SkyDome>();
+  if (!sky) return;
+  skyTop_ = sky->zenithColor;
+  const Vec4 horizon = sky->horizonColor;
+  glUniform4fv(uSkyTop_, 1, glm::value_ptr(skyTop_));
+  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
+  // Drawn without depth, so its size only has to stay inside the far plane.
+  Mat4 m = glm::translate(Mat4(1.0f), eye) * glm::scale(Mat4(1.0f), Vec3(std::min(sky->radius, far)));
+  drawMesh(meshes_[static_cast<int>(MeshRenderer::Primitive::Sphere)], m, horizon, 1, 0.0f);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  fog_ = Vec4{horizon.x, horizon.y, horizon.z, fog_.w};
+}
+
+void GlRenderer::drawShadows(World& world) {
+  std::vector<RaycastHit>& hits = hits_;
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -1.0f);
+  for (Animator* a : animators_) {
+    const SceneObject& o = a->object();
+    if (o.parent() && o.parent()->getComponentInParent<Animator>()) continue;  // one blob a figure
+    Vec3 p = o.transform().position();
+    Vec3 ground = p;
+    hits.clear();
+    int n = world.physics().raycastAll(p + Vec3{0, 0.5f, 0}, Vec3{0, -1, 0}, 30.0f, hits);
+    bool found = false;
+    for (int i = 0; i < n && !found; ++i) {
+      const SceneObject& hitObj = hits[static_cast<std::size_t>(i)].collider->object();
+      if (&hitObj == &o || hitObj.isChildOf(o)) continue;
+      ground = hits[static_cast<std::size_t>(i)].point;
+      found = true;
+    }
+    float height = std::max(0.0f, p.y - ground.y);
+    float size = 0.55f * std::max(o.transform().lossyScale().x, 0.3f);
+    float alpha = 0.4f * std::clamp(1.0f - height / 6.0f, 0.0f, 1.0f);
+    if (alpha <= 0.01f) continue;
+    Mat4 m = glm::translate(Mat4(1.0f), ground + Vec3{0, 0.03f, 0}) *
+             glm::scale(Mat4(1.0f), Vec3{size, 1.0f, size});
+    drawMesh(disc_, m, Vec4{0.0f, 0.0f, 0.0f, alpha}, 2, 0.0f);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::draw(World& world, int width, int height, int screenW, int screenH, float shake) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  screenW_ = std::max(screenW, 1);
+  screenH_ = std::max(screenH, 1);
+  glViewport(0, 0, width_, height_);
+
+  // The active camera with the highest depth.
+  cameras_.clear();
+  Camera* cam = nullptr;
+  world.findObjectsOfType(cameras_);
+  for (Camera* c : cameras_) {
+    if (!cam || c->depth > cam->depth) cam = c;
+  }
+  // Without a camera: a fixed view over the origin.
+  const Vec3 fallbackEye{0, 6, -12};
+  Mat4 camWorld =
+      glm::translate(Mat4(1.0f), fallbackEye) * glm::toMat4(lookRotation(Vec3{0, 1, 0} - fallbackEye));
+  float fov = 60.0f, nearClip = 0.1f, farClip = 500.0f;
+  Vec4 background{0.35f, 0.45f, 0.6f, 1.0f};
+  if (cam) {
+    const Transform& t = cam->object().transform();
+    camWorld = glm::translate(Mat4(1.0f), t.position()) * glm::toMat4(t.rotation());
+    fov = cam->fieldOfView;
+    nearClip = std::max(cam->nearClip, 0.01f);
+    farClip = std::max(cam->farClip, nearClip + 1.0f);
+    background = cam->background;
+  }
+  // Our world is left-handed (Z forward); GL looks down -Z.
+  Mat4 view = glm::scale(Mat4(1.0f), Vec3{1, 1, -1}) * glm::inverse(camWorld);
+  if (shake > 0.0f) {
+    float s = shake * 0.04f;
+    view = glm::translate(Mat4(1.0f), Vec3{s * std::sin(shake * 91.0f), s * std::cos(shake * 67.0f), 0.0f}) *
+           view;
+  }
+  const int quality = world.device().qualityLevel();
+  const float distance = std::min(farClip, drawDistance(quality));
+  eye_ = Vec3(camWorld[3]);
+  Mat4 proj = glm::perspective(glm::radians(std::clamp(fov, 5.0f, 170.0f)),
+                               static_cast<float>(width_) / static_cast<float>(height_), nearClip, farClip);
+  viewProj_ = proj * view;
+  fog_ = Vec4{background.x, background.y, background.z, distance};
+
+  glClearColor(background.x, background.y, background.z, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glUniform3fv(uEye_, 1, glm::value_ptr(eye_));
+  Vec3 light = glm::normalize(Vec3{0.4f, 0.85f, -0.35f});
+  glUniform3fv(uLight_, 1, glm::value_ptr(light));
+  drawSky(world, eye_, farClip * 0.9f);
+  glUniform4fv(uFog_, 1, glm::value_ptr(fog_));
+
+  renderers_.clear();
+  world.findObjectsOfType(renderers_);
+  opaque_.clear();
+  transparent_.clear();
+  for (MeshRenderer* r : renderers_) {
+    if (r->color.w <= 0.0f) continue;
+    auto prim = static_cast<int>(r->primitive);
+    if (prim < 0 || prim > 4) continue;
+    Mat4 model = r->object().transform().localToWorld();
+    Vec3 pos(model[3]);
+    float d = glm::length(pos - eye_);
+    if (r->primitive != MeshRenderer::Primitive::Plane) {
+      Vec3 sc = r->object().transform().lossyScale();
+      float radius = std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)});
+      if (d - radius > distance) continue;
+    }
+    float flash = 0.0f;
+    poseOf(*r, model, flash);
+    Item item{r, model, r->color, flash, d};
+    (r->color.w < 0.999f ? transparent_ : opaque_).push_back(item);
+  }
+  for (const Item& it : opaque_) {
+    drawMesh(meshes_[static_cast<int>(it.renderer->primitive)], it.model, it.color, 0, it.flash);
+  }
+  if (drawsShadows(quality)) {
+    animators_.clear();
+    world.findObjectsOfType(animators_);
+    drawShadows(world);
+  }
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const Item& a, const Item& b) { return a.distance > b.distance; });
+  glDepthMask(GL_FALSE);
+  for (const Item& it : transparent_) {
+    drawMesh(meshes_[static_cast<int>(it.renderer->primitive)], it.model, it.color, 0, it.flash);
+  }
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+bool GlRenderer::worldToScreen(Vec3 p, Vec2& out) const {
+  Vec4 c = viewProj_ * Vec4(p, 1.0f);
+  if (c.w <= 0.01f) return false;
+  Vec3 ndc = Vec3(c) / c.w;
+  out = Vec2{(ndc.x * 0.5f + 0.5f) * static_cast<float>(screenW_),
+             (0.5f - ndc.y * 0.5f) * static_cast<float>(screenH_)};
+  return ndc.z <= 1.0f;
+}
+
+}  // namespace sf

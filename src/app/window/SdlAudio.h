@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio.h"
+
+struct Mix_Chunk;
+
+namespace sf {
+
+class Log;
+
+// Plays content clips through SDL2_mixer. A clip is looked up as
+// content/audio/NAME.wav, then among the generated clips by name and by
+// kind; without either it is synthesized in memory. Without an audio
+// device it stays silent but still records what was played.
+class SdlAudio final : public AudioDevice {
+ public:
+  SdlAudio(std::filesystem::path contentAudio, std::filesystem::path generatedAudio, Log& log);
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  Voice play(std::string_view clip, float volume, bool loop) override;
+  void stop(Voice voice) override;
+  bool isPlaying(Voice voice) const override;
+  void setMasterVolume(float volume) override;
+
+  bool open() const { return open_; }
+  float masterVolume() const { return master_; }
+
+ private:
+  Mix_Chunk* chunkFor(std::string_view clip);
+  Mix_Chunk* load(const std::string& clip);
+
+  std::filesystem::path contentAudio_;
+  std::filesystem::path generatedAudio_;
+  Log& log_;
+  bool open_ = false;
+  float master_ = 1.0f;
+  Voice next_ = 1;
+  std::vector<Voice> channelVoice_;
+  std::vector<Voice> silentLoops_;  // voice playing on each mixer channel
+  std::unordered_map<std::string, Mix_Chunk*> chunks_;
+};
+
+}  // namespace sf

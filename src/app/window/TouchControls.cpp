@@ -1,0 +1,192 @@
+#include "app/window/TouchControls.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "level/shooterGameController.h"
+#include "platform/packages/PlayerController.h"
+#include "platform/scene_manager.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace sf {
+
+namespace {
+
+bool containsNoCase(std::string_view hay, std::string_view lowerNeedle) {
+  if (lowerNeedle.size() > hay.size()) return false;
+  for (std::size_t i = 0; i + lowerNeedle.size() <= hay.size(); ++i) {
+    std::size_t j = 0;
+    while (j < lowerNeedle.size() && std::tolower(static_cast<unsigned char>(hay[i + j])) == lowerNeedle[j])
+      ++j;
+    if (j == lowerNeedle.size()) return true;
+  }
+  return false;
+}
+
+float deadZone(Sint16 raw) {
+  float v = static_cast<float>(raw) / 32767.0f;
+  return std::abs(v) < 0.2f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+}
+
+}  // namespace
+
+TouchControls::TouchControls() {
+  buttons_ = {
+      {Input::Attack, "ATK", {1140, 590}, 72, false}, {Input::Block, "BLK", {1000, 650}, 50, false},
+      {Input::Jump, "JMP", {1200, 450}, 46, false},   {Input::Roll, "ROLL", {1040, 500}, 46, false},
+      {Input::Power1, "1", {880, 650}, 36, true},     {Input::Power2, "2", {880, 560}, 36, true},
+      {Input::Power3, "3", {940, 470}, 36, true},     {Input::Power4, "4", {1060, 390}, 36, true},
+      {Input::Power5, "5", {1160, 340}, 36, true},
+  };
+  scan_.reserve(4096);
+}
+
+void TouchControls::refresh(World& world) {
+  bool playing = world.findObjectOfType<PlayerController>() != nullptr;
+  if (world.time().timeScale <= 0.0f) playing = false;
+  if (auto* game = world.findObjectOfType<shooterGameController>()) {
+    if (SceneObject* stick = game->joyStickButton.get()) {
+      if (auto* img = stick->getComponent<Image>(); img && !img->isEnabled()) playing = false;
+    }
+  }
+  visible_ = playing;
+
+  // Which power buttons: once a second or so, and on every scene change.
+  int scene = world.scenes().activeBuildIndex();
+  if (scene != lastScene_) refreshIn_ = 0;
+  lastScene_ = scene;
+  if (--refreshIn_ > 0) return;
+  refreshIn_ = 60;
+  scan_.clear();
+  world.findObjectsOfType(scan_);
+  bool elemental = false, timeOrDragon = false;
+  for (Component* c : scan_) {
+    const ClassInfo* cls = c->classInfo();
+    if (!cls || !containsNoCase(cls->name, "power")) continue;
+    elemental = true;
+    if (containsNoCase(cls->name, "time") || containsNoCase(cls->name, "dragon")) timeOrDragon = true;
+  }
+  powerButtons_ = timeOrDragon ? 5 : elemental ? 3 : 0;
+}
+
+int TouchControls::hit(Vec2 windowPos, const ReferenceFrame& frame) const {
+  if (!visible_) return -1;
+  Vec2 p = frame.toReference(windowPos);
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    const ActionButton& b = buttons_[i];
+    if (shown(b) && glm::length(p - b.centre) <= b.radius * 1.15f) return static_cast<int>(i);
+  }
+  // The whole lower left is the stick's, so a thumb need not aim.
+  if (p.x < 520.0f && p.y > 300.0f) return kStick;
+  return -1;
+}
+
+void TouchControls::apply(World& world, std::span<const Pointer> pointers, const ReferenceFrame& frame,
+                          SDL_GameController* pad, float dt) {
+  Input& in = world.input();
+  std::array<bool, Input::kActionCount> held{};
+  Vec2 move{0.0f};
+  Vec2 look{0.0f};
+  stick_ = Vec2{0.0f};
+
+  for (const Pointer& p : pointers) {
+    if (!p.active && !p.released) continue;
+    switch (p.owner) {
+      case Pointer::Owner::Stick:
+        if (p.active && visible_) {
+          Vec2 d = (frame.toReference(p.pos) - stickCentre_) / stickRadius_;
+          if (glm::length(d) > 1.0f) d = glm::normalize(d);
+          stick_ = d;
+          move += Vec2{d.x, -d.y};
+        }
+        break;
+      case Pointer::Owner::Action:
+        if (p.active && visible_ && p.target >= 0 && p.target < static_cast<int>(buttons_.size())) {
+          held[buttons_[static_cast<std::size_t>(p.target)].action] = true;
+        }
+        break;
+      case Pointer::Owner::Orbit:
+        look += p.delta / frame.scale;
+        break;
+      default:
+        break;
+    }
+  }
+
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  if (keys) {
+    if (keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) move.y += 1.0f;
+    if (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]) move.y -= 1.0f;
+    if (keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) move.x += 1.0f;
+    if (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]) move.x -= 1.0f;
+    held[Input::Jump] = held[Input::Jump] || keys[SDL_SCANCODE_SPACE];
+    held[Input::Attack] = held[Input::Attack] || keys[SDL_SCANCODE_J];
+    held[Input::Block] = held[Input::Block] || keys[SDL_SCANCODE_K];
+    held[Input::Roll] = held[Input::Roll] || keys[SDL_SCANCODE_L];
+    held[Input::Sprint] = held[Input::Sprint] || keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
+    held[Input::Pause] = held[Input::Pause] || keys[SDL_SCANCODE_ESCAPE];
+    const SDL_Scancode powerKeys[5] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4,
+                                       SDL_SCANCODE_5};
+    for (int i = 0; i < 5; ++i) held[Input::Power1 + i] = held[Input::Power1 + i] || keys[powerKeys[i]];
+  }
+
+  if (pad) {
+    move.x += deadZone(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
+    move.y -= deadZone(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+    look.x += deadZone(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX)) * 600.0f * dt;
+    look.y += deadZone(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY)) * 600.0f * dt;
+    auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
+    held[Input::Jump] = held[Input::Jump] || button(SDL_CONTROLLER_BUTTON_A);
+    held[Input::Attack] = held[Input::Attack] || button(SDL_CONTROLLER_BUTTON_X);
+    held[Input::Roll] = held[Input::Roll] || button(SDL_CONTROLLER_BUTTON_B);
+    held[Input::Power1] = held[Input::Power1] || button(SDL_CONTROLLER_BUTTON_Y);
+    held[Input::Block] = held[Input::Block] || button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    held[Input::Sprint] = held[Input::Sprint] || button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    held[Input::Pause] = held[Input::Pause] || button(SDL_CONTROLLER_BUTTON_START);
+    held[Input::Power2] = held[Input::Power2] || button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    held[Input::Power3] = held[Input::Power3] || button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    held[Input::Power4] = held[Input::Power4] || button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    held[Input::Power5] = held[Input::Power5] || button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  }
+
+  if (glm::length(move) > 1.0f) move = glm::normalize(move);
+  in.move = move;
+  in.look += look;
+  for (int a = 0; a < Input::kActionCount; ++a)
+    in.set(static_cast<Input::Action>(a), held[static_cast<std::size_t>(a)]);
+}
+
+void TouchControls::draw(ImDrawList& dl, std::span<const Pointer> pointers,
+                         const ReferenceFrame& frame) const {
+  if (!visible_) return;
+  const float s = frame.scale;
+  Vec2 base = frame.toWindow(stickCentre_);
+  dl.AddCircleFilled(ImVec2(base.x, base.y), stickRadius_ * s, IM_COL32(255, 255, 255, 40), 40);
+  dl.AddCircle(ImVec2(base.x, base.y), stickRadius_ * s, IM_COL32(255, 255, 255, 110), 40, 3.0f * s);
+  Vec2 knob = base + stick_ * stickRadius_ * s;
+  dl.AddCircleFilled(ImVec2(knob.x, knob.y), stickRadius_ * 0.42f * s, IM_COL32(255, 255, 255, 150), 32);
+
+  ImFont* font = font_ ? font_ : ImGui::GetFont();
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    const ActionButton& b = buttons_[i];
+    if (!shown(b)) continue;
+    bool down = false;
+    for (const Pointer& p : pointers) {
+      if (p.active && p.owner == Pointer::Owner::Action && p.target == static_cast<int>(i)) down = true;
+    }
+    Vec2 c = frame.toWindow(b.centre);
+    ImU32 fill = b.power ? IM_COL32(120, 90, 220, down ? 220 : 120) : IM_COL32(220, 70, 60, down ? 220 : 120);
+    dl.AddCircleFilled(ImVec2(c.x, c.y), b.radius * s, fill, 32);
+    dl.AddCircle(ImVec2(c.x, c.y), b.radius * s, IM_COL32(255, 255, 255, 160), 32, 2.5f * s);
+    float size = std::min(b.radius * 0.55f, 30.0f) * s;
+    ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0.0f, b.label);
+    dl.AddText(font, size, ImVec2(c.x - ts.x * 0.5f, c.y - ts.y * 0.5f), IM_COL32(255, 255, 255, 230),
+               b.label);
+  }
+}
+
+}  // namespace sf

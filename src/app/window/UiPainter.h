@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "app/window/Pointer.h"
+#include "platform/math.h"
+#include "platform/object.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace sf {
+
+class World;
+class Component;
+class SceneObject;
+class Canvas;
+
+// Draws the scene's UI tree with ImGui (canvases by sort order, children
+// over parents) and turns pointer presses into clicks, slider drags and
+// toggles on the component under the pointer.
+class UiPainter {
+ public:
+  UiPainter();
+  void setFont(ImFont* font) { font_ = font; }
+
+  // The topmost control under a window point from the last draw, or -1.
+  int hit(Vec2 windowPos) const;
+  // Presses, drags and releases of the pointers that the UI owns.
+  void handle(Pointer& p);
+  void draw(World& world, ImDrawList& dl, const ReferenceFrame& frame);
+
+ private:
+  struct Rect {
+    float cx, cy, w, h;  // reference space, centre relative to the screen centre, y up
+  };
+  struct Hit {
+    Ref<Component> control;
+    Vec2 min, max;  // window pixels
+  };
+  void visit(SceneObject& o, Rect parent, ImDrawList& dl);
+  Vec2 topLeft(const Rect& r) const;
+  Vec2 bottomRight(const Rect& r) const;
+
+  ImFont* font_ = nullptr;
+  ReferenceFrame frame_;
+  Vec2 hover_{-1.0f};
+  const Component* pressedControl_ = nullptr;
+  std::vector<Canvas*> canvases_;
+  std::vector<Hit> hits_;
+  std::vector<Hit> building_;
+};
+
+}  // namespace sf

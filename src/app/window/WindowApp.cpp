@@ -1,0 +1,346 @@
+#include "app/window/WindowApp.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui/backends/imgui_impl_opengl3.h>
+#include <imgui/backends/imgui_impl_sdl.h>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <system_error>
+
+#include "app/window/GlRenderer.h"
+#include "app/window/HudOverlay.h"
+#include "app/window/Pointer.h"
+#include "app/window/Screenshot.h"
+#include "app/window/SdlAudio.h"
+#include "app/window/TouchControls.h"
+#include "app/window/UiPainter.h"
+#include "level/shooterGameController.h"
+#include "platform/audio.h"
+#include "platform/registration.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
+
+#ifndef SF_GENERATED_AUDIO_DIR
+#define SF_GENERATED_AUDIO_DIR ""
+#endif
+
+namespace sf {
+
+namespace {
+
+constexpr std::int64_t kMouse = -1;
+constexpr std::int64_t kMouseOrbit = -2;  // right button: always orbits
+constexpr float kScriptDt = 1.0f / 60.0f;
+
+// Mouse, right mouse and up to ten fingers.
+class Pointers {
+ public:
+  std::array<Pointer, 12>& all() { return slots_; }
+
+  Pointer* down(std::int64_t id, Vec2 pos) {
+    Pointer* p = find(id);
+    if (!p) p = free();
+    if (!p) return nullptr;
+    *p = Pointer{};
+    p->id = id;
+    p->active = true;
+    p->pressed = true;
+    p->pos = pos;
+    return p;
+  }
+  void move(std::int64_t id, Vec2 pos) {
+    if (Pointer* p = find(id)) {
+      p->delta += pos - p->pos;
+      p->pos = pos;
+    }
+  }
+  void up(std::int64_t id, Vec2 pos) {
+    if (Pointer* p = find(id)) {
+      p->delta += pos - p->pos;
+      p->pos = pos;
+      p->active = false;
+      p->released = true;
+    }
+  }
+  // After the frame: forget lifted contacts and this frame's edges.
+  void endFrame() {
+    for (Pointer& p : slots_) {
+      if (p.released && !p.active) p = Pointer{};
+      p.pressed = false;
+      p.released = false;
+      p.delta = Vec2{0.0f};
+    }
+  }
+
+ private:
+  Pointer* find(std::int64_t id) {
+    for (Pointer& p : slots_) {
+      if ((p.active || p.released) && p.id == id) return &p;
+    }
+    return nullptr;
+  }
+  Pointer* free() {
+    for (Pointer& p : slots_) {
+      if (!p.active && !p.released) return &p;
+    }
+    return nullptr;
+  }
+  std::array<Pointer, 12> slots_{};
+};
+
+ImFont* loadFont() {
+  ImGuiIO& io = ImGui::GetIO();
+  const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                              "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"};
+  std::error_code ec;
+  for (const char* file : candidates) {
+    if (std::filesystem::is_regular_file(file, ec)) {
+      if (ImFont* f = io.Fonts->AddFontFromFileTTF(file, 32.0f)) return f;
+    }
+  }
+  ImFontConfig cfg;
+  cfg.SizePixels = 26.0f;
+  return io.Fonts->AddFontDefault(&cfg);
+}
+
+// Esc: pause in play, resume from the pause menu, through the scene's controller.
+void pauseKey(World& world) {
+  auto* game = world.findObjectOfType<shooterGameController>();
+  if (!game) return;
+  using State = shooterGameController::GameState;
+  if (game->currentState == State::isGamePlay) {
+    world.sendMessage(game->object(), "pauseGame");
+  } else if (game->currentState == State::isPause) {
+    Arg resume;
+    resume.kind = ArgKind::Int;
+    resume.i = 2;
+    world.sendMessage(game->object(), "pauseMenu", resume);
+  }
+}
+
+}  // namespace
+
+int WindowApp::run() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    SDL_Log("could not start SDL: %s", SDL_GetError());
+    return 1;
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* window =
+      SDL_CreateWindow("Sword Fight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                       config_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    SDL_Log("could not open a window: %s", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_GLContext gl = SDL_GL_CreateContext(window);
+  if (!gl) {
+    SDL_Log("could not get an OpenGL 3.3 context: %s", SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 1;
+  }
+  SDL_GL_MakeCurrent(window, gl);
+  const bool vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = nullptr;
+  ImGui_ImplSDL2_InitForOpenGL(window, gl);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImFont* font = loadFont();
+
+  int exitCode = 0;
+  {
+    Registry registry;
+    registerPlatformComponents(registry);
+    registerPackageComponents(registry);
+    registerGameComponents(registry);
+    WorldConfig wc;
+    wc.contentDir = config_.contentDir;
+    wc.profileDir = config_.profileDir;
+    wc.seed = config_.seed;
+    wc.headless = false;
+    World world(registry, wc);
+    world.device().setLaunchLinks(true);
+    world.setAudio(
+        std::make_unique<SdlAudio>(config_.contentDir / "audio", SF_GENERATED_AUDIO_DIR, world.log()));
+    world.scenes().loadBuildList(config_.contentDir);
+    bool loaded = config_.sceneFile.empty() ? world.scenes().loadScene(config_.startScene)
+                                            : world.scenes().loadSceneFile(config_.sceneFile);
+    if (!loaded) {
+      world.log().error("could not load the first scene");
+    }
+
+    GlRenderer renderer;
+    if (!renderer.init(world, world.log())) exitCode = 1;
+    UiPainter ui;
+    ui.setFont(font);
+    HudOverlay hud;
+    hud.setFont(font);
+    TouchControls controls;
+    controls.setFont(font);
+    Pointers pointers;
+    ReferenceFrame frame;
+    SDL_GameController* pad = nullptr;
+    float volume = -1.0f;
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    int frames = 0;
+    bool running = exitCode == 0;
+    while (running) {
+      int winW = 0, winH = 0, drawW = 0, drawH = 0;
+      SDL_GetWindowSize(window, &winW, &winH);
+      SDL_GL_GetDrawableSize(window, &drawW, &drawH);
+      frame.fit(winW, winH);
+
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        switch (e.type) {
+          case SDL_QUIT:
+            running = false;
+            break;
+          case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat) pauseKey(world);
+            break;
+          case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_LEFT) pointers.down(kMouse, Vec2(e.button.x, e.button.y));
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+              if (Pointer* p = pointers.down(kMouseOrbit, Vec2(e.button.x, e.button.y)))
+                p->owner = Pointer::Owner::Orbit;
+            }
+            break;
+          case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_LEFT) pointers.up(kMouse, Vec2(e.button.x, e.button.y));
+            if (e.button.button == SDL_BUTTON_RIGHT) pointers.up(kMouseOrbit, Vec2(e.button.x, e.button.y));
+            break;
+          case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            pointers.move(kMouse, Vec2(e.motion.x, e.motion.y));
+            pointers.move(kMouseOrbit, Vec2(e.motion.x, e.motion.y));
+            break;
+          case SDL_FINGERDOWN:
+            pointers.down(
+                static_cast<std::int64_t>(e.tfinger.fingerId),
+                Vec2(e.tfinger.x * static_cast<float>(winW), e.tfinger.y * static_cast<float>(winH)));
+            break;
+          case SDL_FINGERMOTION:
+            pointers.move(
+                static_cast<std::int64_t>(e.tfinger.fingerId),
+                Vec2(e.tfinger.x * static_cast<float>(winW), e.tfinger.y * static_cast<float>(winH)));
+            break;
+          case SDL_FINGERUP:
+            pointers.up(static_cast<std::int64_t>(e.tfinger.fingerId),
+                        Vec2(e.tfinger.x * static_cast<float>(winW), e.tfinger.y * static_cast<float>(winH)));
+            break;
+          case SDL_CONTROLLERDEVICEADDED:
+            if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+          case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad && SDL_GameControllerGetJoystick(pad) &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
+              SDL_GameControllerClose(pad);
+              pad = nullptr;
+            }
+            break;
+          default:
+            break;
+        }
+      }
+      if (!running) break;
+
+      Uint64 now = SDL_GetPerformanceCounter();
+      float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+      last = now;
+      dt = std::clamp(dt, 0.0f, 0.1f);
+      if (!config_.script.empty()) dt = kScriptDt;
+
+      // Pointers that went down belong to what they landed on.
+      controls.refresh(world);
+      for (Pointer& p : pointers.all()) {
+        if (!p.pressed || p.owner != Pointer::Owner::None) continue;
+        if (hud.hit(p.pos)) {
+          p.owner = Pointer::Owner::Overlay;
+        } else if (int h = ui.hit(p.pos); h >= 0) {
+          p.owner = Pointer::Owner::Ui;
+          p.target = h;
+        } else if (int c = controls.hit(p.pos, frame); c != -1) {
+          p.owner = c == TouchControls::kStick ? Pointer::Owner::Stick : Pointer::Owner::Action;
+          p.target = c;
+        } else {
+          p.owner = Pointer::Owner::Orbit;
+        }
+      }
+      for (Pointer& p : pointers.all()) {
+        if (p.owner == Pointer::Owner::Ui) ui.handle(p);
+        if (p.owner == Pointer::Owner::Overlay) hud.handle(world, p);
+      }
+      controls.apply(world, pointers.all(), frame, pad, dt);
+
+      world.step(dt);
+      ++frames;
+
+      if (float v = world.device().listenerVolume(); v != volume) {
+        world.audio().setMasterVolume(v);
+        volume = v;
+      }
+      float pulse = hud.update(world, dt);
+
+      renderer.draw(world, drawW, drawH, winW, winH, pulse);
+      ImGui_ImplOpenGL3_NewFrame();
+      ImGui_ImplSDL2_NewFrame();
+      ImGui::NewFrame();
+      ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+      hud.drawWorldLabels(world, renderer, dl, frame);
+      ui.draw(world, dl, frame);
+      controls.draw(dl, pointers.all(), frame);
+      hud.drawTop(world, dl, frame);
+      ImGui::Render();
+      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+      pointers.endFrame();
+
+      bool last_frame = config_.maxFrames > 0 && frames >= config_.maxFrames;
+      if (last_frame) running = false;
+      if (!running && !config_.screenshot.empty()) {
+        glFinish();
+        if (!Screenshot::capture(config_.screenshot, drawW, drawH)) {
+          world.log().error("could not write the screenshot " + config_.screenshot.string());
+          exitCode = 1;
+        }
+      }
+      SDL_GL_SwapWindow(window);
+      // Without vsync, do not spin faster than a display would.
+      if (!vsync && config_.script.empty()) SDL_Delay(1);
+    }
+    if (pad) SDL_GameControllerClose(pad);
+    renderer.shutdown();
+  }
+
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  SDL_GL_DeleteContext(gl);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return exitCode;
+}
+
+}  // namespace sf
