@@ -1,0 +1,68 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/physics.h"
+#include "platform/registration.h"
+#include "platform/world.h"
+
+namespace sf::testing {
+
+// A world with every component registered and no scene; frames of 1/60 s.
+class ScriptWorld : public ::testing::Test {
+ protected:
+  ScriptWorld() {
+    registerPlatformComponents(registry);
+    registerPackageComponents(registry);
+    registerGameComponents(registry);
+    WorldConfig config;
+    config.contentDir = SF_DEFAULT_CONTENT_DIR;
+    world = std::make_unique<World>(registry, config);
+    world->log().setEcho(false);
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) world->step(1.0f / 60.0f);
+  }
+  // Scaled seconds, whatever the time scale.
+  void seconds(double s) {
+    const double end = world->time().time + s;
+    while (world->time().time < end) world->step(1.0f / 60.0f);
+  }
+
+  SceneObject& object(const std::string& name, SceneObject* parent = nullptr) {
+    return world->createObject(name, parent);
+  }
+  // An object with a collider and a tag, as a body entering a trigger.
+  Collider& body(const std::string& name, const std::string& tag) {
+    SceneObject& o = world->createObject(name);
+    o.setTag(tag);
+    return o.addComponent<BoxCollider>();
+  }
+
+  std::size_t logCount(std::string_view text) const {
+    std::size_t n = 0;
+    for (const auto& r : world->log().records()) {
+      if (r.text.find(text) != std::string::npos) ++n;
+    }
+    return n;
+  }
+
+  // A configured call, as a scene file would write it.
+  SceneEvent::Call call(SceneObject& target, const char* component, const char* op) {
+    SceneEvent::Call c;
+    c.target = &target;
+    c.component = registry.find(component);
+    c.operation = c.component->op(op);
+    return c;
+  }
+
+  Registry registry;
+  std::unique_ptr<World> world;
+};
+
+}  // namespace sf::testing
