@@ -1,28 +1,311 @@
 #include "platform/scene_manager.h"
 
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/scene_loader.h"
 #include "platform/world.h"
 
 namespace sf {
 
-// Placeholder until the YAML loader lands.
-struct SceneManager::Impl {};
+namespace {
 
-SceneManager::SceneManager(World& world) : impl_(std::make_unique<Impl>()), world_(world) {}
-SceneManager::~SceneManager() = default;
-
-bool SceneManager::loadBuildList(const std::filesystem::path&) { return false; }
-int SceneManager::buildCount() const { return 0; }
-int SceneManager::buildIndexOf(std::string_view) const { return -1; }
-std::string SceneManager::sceneName(int) const { return {}; }
-bool SceneManager::loadScene(int) { return false; }
-std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
-  auto l = std::make_shared<AsyncLoad>();
-  l->buildIndex = buildIndex;
-  return l;
+// Content names become file names, so only plain names are accepted.
+bool isPlainName(std::string_view n) {
+  if (n.empty() || n.size() > 128 || n.front() == '.') return false;
+  return std::all_of(n.begin(), n.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
+  });
 }
-bool SceneManager::loadAdditive(std::string_view) { return false; }
-bool SceneManager::loadSceneFile(const std::filesystem::path&) { return false; }
-const SceneObject* SceneManager::findTemplate(std::string_view) { return nullptr; }
-void SceneManager::endOfFrame() {}
+
+}  // namespace
+
+struct SceneManager::Impl {
+  std::filesystem::path contentDir;
+  std::vector<std::string> scenes;
+  std::vector<std::string> additive;
+  std::unordered_map<std::string, SceneObject*> templates;  // nullptr: missing or broken
+  std::vector<std::string> templatesLoading;
+  std::vector<std::unique_ptr<SceneObject>> templateObjects;
+  int loadingDepth = 0;
+  int errors = 0;  // of the load in progress, templates included
+
+  enum class Pending { None, Switch, Async };
+  Pending pending = Pending::None;
+  int pendingIndex = -1;
+  std::filesystem::path pendingFile;
+  YAML::Node pendingDoc;
+  std::shared_ptr<AsyncLoad> handle;
+  bool asyncParsed = false;
+
+  std::string label(const std::filesystem::path& file) const {
+    if (!contentDir.empty()) {
+      const auto rel = file.lexically_relative(contentDir.parent_path());
+      if (!rel.empty() && *rel.begin() != "..") return rel.string();
+    }
+    return file.string();
+  }
+  std::filesystem::path sceneFile(const std::string& name) const {
+    return contentDir / "scenes" / (name + ".yaml");
+  }
+};
+
+SceneManager::SceneManager(World& world) : impl_(std::make_unique<Impl>()), world_(world) {
+  impl_->contentDir = world.config().contentDir;
+}
+
+SceneManager::~SceneManager() {
+  // Children before parents is not needed: objects hold no ownership of each other.
+  impl_->templates.clear();
+  impl_->templateObjects.clear();
+}
+
+bool SceneManager::loadBuildList(const std::filesystem::path& contentDir) {
+  impl_->contentDir = contentDir;
+  impl_->scenes.clear();
+  impl_->additive.clear();
+  const std::filesystem::path file = contentDir / "build.yaml";
+  const std::string label = impl_->label(file);
+  bool ok = false;
+  const YAML::Node doc = SceneLoader::parseFile(file, label, world_, ok);
+  if (!ok) return false;
+  auto err = [&](const YAML::Node& n, const std::string& what) {
+    const int line = n.IsDefined() && n.Mark().line >= 0 ? n.Mark().line + 1 : 1;
+    world_.log().error(label + ":" + std::to_string(line) + ": " + what);
+    ok = false;
+  };
+  if (!doc.IsMap()) {
+    err(doc, "expected a map with a 'scenes' list");
+    return false;
+  }
+  auto readList = [&](const char* key, std::vector<std::string>& out) {
+    const YAML::Node list = doc[key];
+    if (!list || list.IsNull()) return;
+    if (!list.IsSequence()) {
+      err(list, std::string("expected a list of scene names under '") + key + "'");
+      return;
+    }
+    for (const YAML::Node& n : list) {
+      if (n.IsScalar() && isPlainName(n.Scalar())) {
+        out.push_back(n.Scalar());
+      } else {
+        // Keeps the positions of the later scenes: they are build indices.
+        err(n, "expected a scene name (letters, digits, _ - .), got " +
+                   (n.IsScalar() ? n.Scalar() : "a non-name"));
+        out.emplace_back();
+      }
+    }
+  };
+  readList("scenes", impl_->scenes);
+  readList("additive", impl_->additive);
+  return ok;
+}
+
+int SceneManager::buildCount() const { return static_cast<int>(impl_->scenes.size()); }
+
+int SceneManager::buildIndexOf(std::string_view name) const {
+  for (std::size_t i = 0; i < impl_->scenes.size(); ++i) {
+    if (!name.empty() && impl_->scenes[i] == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string SceneManager::sceneName(int buildIndex) const {
+  if (buildIndex < 0 || buildIndex >= buildCount()) return {};
+  return impl_->scenes[static_cast<std::size_t>(buildIndex)];
+}
+
+bool SceneManager::inFrame() const { return world_.frame() != lastEndedFrame_; }
+
+// ---- loading ---------------------------------------------------------------
+
+bool SceneManager::build(const std::filesystem::path& file, bool additive) {
+  bool ok = false;
+  const std::string label = impl_->label(file);
+  const YAML::Node doc = SceneLoader::parseFile(file, label, world_, ok);
+  if (!ok) {
+    lastErrors_ = 1;
+    return false;
+  }
+  if (!additive) world_.clearScene();
+  ++impl_->loadingDepth;
+  const int outerErrors = impl_->errors;
+  impl_->errors = 0;
+  SceneLoader loader(
+      world_, label,
+      [this](std::string name, SceneObject* parent) -> SceneObject& {
+        return world_.createDormant(std::move(name), parent);
+      },
+      [this](std::string_view name) { return findTemplate(name); });
+  loader.buildScene(doc);
+  lastErrors_ = impl_->errors + loader.errorCount();
+  impl_->errors = outerErrors;
+  loader.wake();
+  --impl_->loadingDepth;
+  if (impl_->loadingDepth == 0 && !inFrame()) runPending();
+  return true;
+}
+
+bool SceneManager::switchTo(int buildIndex, const std::filesystem::path& file) {
+  if (!build(file, false)) return false;
+  active_ = buildIndex;
+  return true;
+}
+
+bool SceneManager::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= buildCount() ||
+      impl_->scenes[static_cast<std::size_t>(buildIndex)].empty()) {
+    world_.log().error("loadScene: build index " + std::to_string(buildIndex) + " is not in the build list");
+    return false;
+  }
+  const std::filesystem::path file = impl_->sceneFile(impl_->scenes[static_cast<std::size_t>(buildIndex)]);
+  if (inFrame() || impl_->loadingDepth > 0) {
+    bool ok = false;
+    const YAML::Node doc = SceneLoader::parseFile(file, impl_->label(file), world_, ok);
+    if (!ok) return false;
+    impl_->pending = Impl::Pending::Switch;
+    impl_->pendingIndex = buildIndex;
+    impl_->pendingFile = file;
+    impl_->handle.reset();
+    return true;
+  }
+  impl_->pending = Impl::Pending::None;
+  impl_->handle.reset();
+  return switchTo(buildIndex, file);
+}
+
+bool SceneManager::loadSceneFile(const std::filesystem::path& file) {
+  if (inFrame() || impl_->loadingDepth > 0) {
+    bool ok = false;
+    SceneLoader::parseFile(file, impl_->label(file), world_, ok);
+    if (!ok) return false;
+    impl_->pending = Impl::Pending::Switch;
+    impl_->pendingIndex = -1;
+    impl_->pendingFile = file;
+    impl_->handle.reset();
+    return true;
+  }
+  return switchTo(-1, file);
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
+  auto h = std::make_shared<AsyncLoad>();
+  h->buildIndex = buildIndex;
+  if (buildIndex < 0 || buildIndex >= buildCount() ||
+      impl_->scenes[static_cast<std::size_t>(buildIndex)].empty()) {
+    world_.log().error("loadSceneAsync: build index " + std::to_string(buildIndex) +
+                       " is not in the build list");
+    h->failed = true;
+    h->isDone = true;
+    h->progress = 1.0f;
+    return h;
+  }
+  impl_->pending = Impl::Pending::Async;
+  impl_->pendingIndex = buildIndex;
+  impl_->pendingFile = impl_->sceneFile(impl_->scenes[static_cast<std::size_t>(buildIndex)]);
+  impl_->pendingDoc = YAML::Node();
+  impl_->asyncParsed = false;
+  impl_->handle = h;
+  return h;
+}
+
+bool SceneManager::loadAdditive(std::string_view name) {
+  const auto& a = impl_->additive;
+  const auto& s = impl_->scenes;
+  const std::string* found = nullptr;
+  if (auto it = std::find(a.begin(), a.end(), name); it != a.end() && !name.empty()) found = &*it;
+  if (!found) {
+    if (auto it = std::find(s.begin(), s.end(), name); it != s.end() && !name.empty()) found = &*it;
+  }
+  if (!found) {
+    world_.log().error("loadAdditive: \"" + std::string(name) + "\" is not in the build list");
+    return false;
+  }
+  return build(impl_->sceneFile(*found), true);
+}
+
+bool SceneManager::loadAdditiveFile(const std::filesystem::path& file) { return build(file, true); }
+
+void SceneManager::runPending() {
+  if (impl_->pending != Impl::Pending::Switch) return;
+  impl_->pending = Impl::Pending::None;
+  const int index = impl_->pendingIndex;
+  const std::filesystem::path file = impl_->pendingFile;
+  switchTo(index, file);
+}
+
+void SceneManager::endOfFrame() {
+  lastEndedFrame_ = world_.frame();
+  if (impl_->pending == Impl::Pending::Async) {
+    std::shared_ptr<AsyncLoad> h = impl_->handle;
+    if (!impl_->asyncParsed) {
+      bool ok = false;
+      impl_->pendingDoc =
+          SceneLoader::parseFile(impl_->pendingFile, impl_->label(impl_->pendingFile), world_, ok);
+      if (!ok) {
+        h->failed = true;
+        h->isDone = true;
+        h->progress = 1.0f;
+        impl_->pending = Impl::Pending::None;
+        impl_->handle.reset();
+        return;
+      }
+      impl_->asyncParsed = true;
+      h->progress = 0.9f;
+      return;
+    }
+    h->progress = 1.0f;
+    h->isDone = true;
+    impl_->pending = Impl::Pending::Switch;
+    impl_->handle.reset();
+    impl_->pendingDoc = YAML::Node();
+  }
+  runPending();
+}
+
+// ---- templates ---------------------------------------------------------------
+
+const SceneObject* SceneManager::findTemplate(std::string_view name) {
+  if (auto it = impl_->templates.find(std::string(name)); it != impl_->templates.end()) return it->second;
+  if (!isPlainName(name)) {
+    world_.log().error("template name \"" + std::string(name) + "\" is not a plain name");
+    ++impl_->errors;
+    return nullptr;
+  }
+  auto& loading = impl_->templatesLoading;
+  if (std::find(loading.begin(), loading.end(), name) != loading.end()) {
+    world_.log().error("template \"" + std::string(name) + "\" contains itself");
+    ++impl_->errors;
+    return nullptr;
+  }
+  const std::filesystem::path file = impl_->contentDir / "templates" / (std::string(name) + ".yaml");
+  const std::string label = impl_->label(file);
+  bool ok = false;
+  const YAML::Node doc = SceneLoader::parseFile(file, label, world_, ok);
+  SceneObject* root = nullptr;
+  if (ok) {
+    loading.emplace_back(name);
+    SceneLoader loader(
+        world_, label,
+        [this](std::string n, SceneObject* parent) -> SceneObject& {
+          auto owned = std::make_unique<SceneObject>(world_, std::move(n));
+          SceneObject& o = *owned;
+          o.markTemplate();
+          o.setDormantRaw(true);
+          if (parent) parent->attachChild(o, parent->children().size());
+          impl_->templateObjects.push_back(std::move(owned));
+          return o;
+        },
+        [this](std::string_view n) { return findTemplate(n); });
+    root = loader.buildTemplate(doc);
+    impl_->errors += loader.errorCount();
+    loading.pop_back();
+  } else {
+    ++impl_->errors;
+  }
+  impl_->templates[std::string(name)] = root;
+  return root;
+}
 
 }  // namespace sf

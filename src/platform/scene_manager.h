@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace sf {
@@ -12,15 +12,24 @@ namespace sf {
 class World;
 class SceneObject;
 
-// A scene load in progress.
+// A scene load in progress. Deterministic: the file is read at the end of
+// the frame in which the load was asked for (progress 0.9), the load is done
+// at the end of the next frame (progress 1) and the scene switches then.
 struct AsyncLoad {
   int buildIndex = -1;
   float progress = 0.0f;  // 0..1
   bool isDone = false;
+  bool failed = false;  // done, but the scene could not be read; nothing switched
 };
 
 // The build list (index -> scene file in content/), scene loading and the
 // template (prefab) library.
+//
+// A scene file that cannot be read or parsed is refused: the current scene
+// stays. A file that parses but has content errors (unknown component,
+// field, operation, path, wrong value type) loads everything else; each
+// error is logged as "file:line: expected ..., got ..." and the faulty entry
+// is skipped. Loads never touch the time scale.
 class SceneManager {
  public:
   explicit SceneManager(World& world);
@@ -36,28 +45,46 @@ class SceneManager {
   int activeBuildIndex() const { return active_; }
   std::string activeSceneName() const { return sceneName(active_); }
 
-  // Replaces the current scene now. Returns false (and keeps the current
-  // scene) when the index is not in the build list or the file is broken.
+  // Replaces the current scene: at the end of the current frame when called
+  // during a frame (from a component), at once otherwise. Returns false (and
+  // keeps the current scene) when the index is not in the build list or the
+  // file cannot be read.
   bool loadScene(int buildIndex);
   // Starts an asynchronous load; the scene switches by itself at the end of
-  // the frame in which the load is done.
+  // the frame in which the load is done. A later request replaces an earlier
+  // one that has not switched yet.
   std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
-  // Adds the objects of a scene from the build list, by name, to the current one.
+  // Adds the objects of a scene to the current one, at once. Only names in
+  // the build list's `scenes` or `additive` lists are accepted.
   bool loadAdditive(std::string_view name);
-  // Loads a scene file that is not in the build list (tests, tools).
+  // Loads a scene file that is not in the build list (tests, tools); the
+  // same timing as loadScene. activeBuildIndex() becomes -1.
   bool loadSceneFile(const std::filesystem::path& file);
+  // Adds the objects of a file to the current scene at once (tests, tools).
+  bool loadAdditiveFile(const std::filesystem::path& file);
 
-  // Templates from content/templates/NAME.yaml, loaded on first use.
+  // Templates from content/templates/NAME.yaml, loaded on first use and kept
+  // for the life of the manager; never active, never in the world's lists.
   const SceneObject* findTemplate(std::string_view name);
+
+  // Content errors logged by the last load (scene, additive or template).
+  int lastErrorCount() const { return lastErrors_; }
 
   // Called by the world at the end of each frame.
   void endOfFrame();
 
  private:
   struct Impl;
+  bool inFrame() const;
+  bool switchTo(int buildIndex, const std::filesystem::path& file);
+  bool build(const std::filesystem::path& file, bool additive);
+  void runPending();
+
   std::unique_ptr<Impl> impl_;
   World& world_;
   int active_ = -1;
+  int lastErrors_ = 0;
+  std::int64_t lastEndedFrame_ = 0;
 };
 
 }  // namespace sf

@@ -1,0 +1,705 @@
+#include "platform/scene_loader.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+#include "platform/world.h"
+
+namespace sf {
+
+namespace {
+
+// What a YAML node looks like, for "got ..." in messages.
+std::string describe(const YAML::Node& n) {
+  if (!n.IsDefined() || n.IsNull()) return "nothing";
+  if (n.IsScalar()) return "\"" + n.Scalar() + "\"";
+  if (n.IsSequence()) return "a list of " + std::to_string(n.size());
+  if (n.IsMap()) return "a map";
+  return "something else";
+}
+
+bool isSlotKey(std::string_view k) {
+  static constexpr std::array<std::string_view, 11> kKeys{"name",     "tag",      "layer",    "active",
+                                                          "position", "rotation", "scale",    "components",
+                                                          "children", "template", "overrides"};
+  return std::find(kKeys.begin(), kKeys.end(), k) != kKeys.end();
+}
+
+bool isRefSyntax(const std::string& s) {
+  return (!s.empty() && s.front() == '/') || s.rfind("template:", 0) == 0;
+}
+
+template <class T>
+bool decode(const YAML::Node& n, T& out) {
+  if (!n.IsScalar()) return false;
+  try {
+    return YAML::convert<T>::decode(n, out);
+  } catch (const YAML::Exception&) {
+    return false;
+  }
+}
+
+bool readFloats(const YAML::Node& n, std::size_t count, float* out) {
+  if (!n.IsSequence() || n.size() != count) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!decode(n[i], out[i])) return false;
+  }
+  return true;
+}
+
+using Remap = std::unordered_map<const Object*, Object*>;
+
+void remapRef(RefBase& r, const Remap& map) {
+  if (auto it = map.find(r.object()); it != map.end()) r.assign(it->second);
+}
+
+void remapValue(const TypeInfo& t, void* p, const Remap& map) {
+  switch (t.kind) {
+    case Kind::Object:
+    case Kind::Component:
+      remapRef(*t.asRef(p), map);
+      break;
+    case Kind::List:
+      for (std::size_t i = 0, n = t.listSize(p); i < n; ++i) remapValue(*t.element, t.listAt(p, i), map);
+      break;
+    case Kind::Struct:
+      for (const FieldInfo& f : t.structInfo->fields) remapValue(*f.type, f.address(p), map);
+      break;
+    case Kind::Event:
+      for (SceneEvent::Call& c : static_cast<SceneEvent*>(p)->calls()) {
+        remapRef(c.target, map);
+        remapRef(c.arg.o, map);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+SceneLoader::SceneLoader(World& world, std::string fileLabel, Factory factory, TemplateSource templates)
+    : world_(world),
+      label_(std::move(fileLabel)),
+      factory_(std::move(factory)),
+      templates_(std::move(templates)) {}
+
+YAML::Node SceneLoader::parseFile(const std::filesystem::path& file, const std::string& label, World& world,
+                                  bool& ok) {
+  ok = false;
+  try {
+    YAML::Node doc = YAML::LoadFile(file.string());
+    ok = true;
+    return doc;
+  } catch (const YAML::BadFile&) {
+    world.log().error(label + ":1: expected a readable content file, got none");
+  } catch (const YAML::ParserException& e) {
+    world.log().error(label + ":" + std::to_string(e.mark.line + 1) + ": expected valid YAML, got " + e.msg);
+  } catch (const YAML::Exception& e) {
+    world.log().error(label + ":1: expected valid YAML, got " + e.what());
+  }
+  return {};
+}
+
+int SceneLoader::lineOf(const YAML::Node& n) const {
+  if (n.IsDefined()) {
+    const YAML::Mark m = n.Mark();
+    if (m.line >= 0) return m.line + 1;
+  }
+  return lastLine_;
+}
+
+void SceneLoader::error(int line, std::string_view text) {
+  ++errors_;
+  world_.log().error(label_ + ":" + std::to_string(line) + ": " + std::string(text));
+}
+
+// ---- building ---------------------------------------------------------------
+
+void SceneLoader::buildScene(const YAML::Node& doc) {
+  if (!doc.IsMap()) {
+    error(lineOf(doc), "expected a map with an 'objects' list, got " + describe(doc));
+    return;
+  }
+  for (const auto& kv : doc) {
+    if (kv.first.Scalar() != "objects")
+      error(lineOf(kv.first), "expected 'objects', got \"" + kv.first.Scalar() + "\"");
+  }
+  const YAML::Node objects = doc["objects"];
+  if (objects && !objects.IsNull()) {
+    if (!objects.IsSequence()) {
+      error(lineOf(objects), "expected a list of objects, got " + describe(objects));
+    } else {
+      for (const YAML::Node& entry : objects) buildEntry(entry, nullptr);
+    }
+  }
+  resolve();
+}
+
+SceneObject* SceneLoader::buildTemplate(const YAML::Node& doc) {
+  if (!doc.IsMap()) {
+    error(lineOf(doc), "expected one object (a map), got " + describe(doc));
+    return nullptr;
+  }
+  const YAML::Node name = doc["name"];
+  templateRootName_ = name && name.IsScalar() ? name.Scalar() : std::string{};
+  SceneObject* root = buildEntry(doc, nullptr);
+  templateRoot_ = root;
+  if (root) templateRootName_ = root->name();
+  resolve();
+  return root;
+}
+
+SceneObject* SceneLoader::buildEntry(const YAML::Node& n, SceneObject* parent) {
+  lastLine_ = lineOf(n);
+  if (!n.IsMap()) {
+    error(lineOf(n), "expected an object (a map with a name), got " + describe(n));
+    return nullptr;
+  }
+  if (n["template"]) return buildInstance(n, parent);
+  const YAML::Node nameNode = n["name"];
+  std::string name = "Object";
+  if (!nameNode || !nameNode.IsScalar()) {
+    error(lineOf(nameNode ? nameNode : n), "expected a name, got " + describe(nameNode));
+  } else {
+    name = nameNode.Scalar();
+  }
+  if (name.find('/') != std::string::npos) {
+    error(lineOf(nameNode), "expected a name without '/', got \"" + name + "\"");
+    std::replace(name.begin(), name.end(), '/', '_');
+  }
+  SceneObject& o = factory_(name, parent);
+  built_.emplace_back();
+  built_.back().assign(&o);
+  for (const auto& kv : n) {
+    const std::string& k = kv.first.Scalar();
+    if (!isSlotKey(k) || k == "overrides") {
+      error(lineOf(kv.first),
+            "expected an object key (name, tag, layer, active, position, rotation, scale, "
+            "components, children, template), got \"" +
+                k + "\"");
+    }
+  }
+  applyObjectKeys(n, o);
+  if (const YAML::Node c = n["components"]) buildComponents(c, o);
+  if (const YAML::Node c = n["children"]) buildChildren(c, o);
+  return &o;
+}
+
+void SceneLoader::applyObjectKeys(const YAML::Node& n, SceneObject& o) {
+  if (const YAML::Node v = n["name"]; v && n["template"]) {
+    if (v.IsScalar() && v.Scalar().find('/') == std::string::npos) {
+      o.setName(v.Scalar());
+    } else {
+      error(lineOf(v), "expected a name without '/', got " + describe(v));
+    }
+  }
+  if (const YAML::Node v = n["tag"]) {
+    if (v.IsScalar()) {
+      o.setTag(v.Scalar());
+    } else {
+      error(lineOf(v), "expected a tag, got " + describe(v));
+    }
+  }
+  if (const YAML::Node v = n["layer"]) {
+    int layer = 0;
+    if (decode(v, layer) && layer >= 0 && layer < 32) {
+      o.setLayer(layer);
+    } else {
+      error(lineOf(v), "expected a layer 0..31, got " + describe(v));
+    }
+  }
+  if (const YAML::Node v = n["active"]) {
+    bool active = true;
+    if (decode(v, active)) {
+      o.setActiveRaw(active);
+    } else {
+      error(lineOf(v), "expected true or false, got " + describe(v));
+    }
+  }
+  Vec3 tmp{0.0f};
+  if (const YAML::Node v = n["position"]) {
+    if (readFloats(v, 3, &tmp.x)) {
+      o.transform().localPosition = tmp;
+    } else {
+      error(lineOf(v), "expected a position [x, y, z], got " + describe(v));
+    }
+  }
+  if (const YAML::Node v = n["rotation"]) {
+    if (readFloats(v, 3, &tmp.x)) {
+      o.transform().localRotation = quatFromEuler(tmp);
+    } else {
+      error(lineOf(v), "expected a rotation in Euler degrees [x, y, z], got " + describe(v));
+    }
+  }
+  if (const YAML::Node v = n["scale"]) {
+    if (readFloats(v, 3, &tmp.x)) {
+      o.transform().localScale = tmp;
+    } else {
+      error(lineOf(v), "expected a scale [x, y, z], got " + describe(v));
+    }
+  }
+}
+
+void SceneLoader::buildComponents(const YAML::Node& list, SceneObject& o) {
+  if (list.IsNull()) return;
+  if (!list.IsSequence()) {
+    error(lineOf(list), "expected a list of components, got " + describe(list));
+    return;
+  }
+  for (const YAML::Node& c : list) {
+    lastLine_ = lineOf(c);
+    if (!c.IsMap()) {
+      error(lineOf(c), "expected a component (a map with a type), got " + describe(c));
+      continue;
+    }
+    const YAML::Node type = c["type"];
+    if (!type || !type.IsScalar()) {
+      error(lineOf(type ? type : c), "expected a component type, got " + describe(type));
+      continue;
+    }
+    const ClassInfo* cls = world_.registry().find(type.Scalar());
+    if (!cls || !cls->create) {
+      error(lineOf(type), "expected a registered component type, got \"" + type.Scalar() + "\"");
+      continue;
+    }
+    std::unique_ptr<Component> made = cls->create();
+    made->bind(o, cls);
+    if (const YAML::Node en = c["enabled"]) {
+      bool e = true;
+      if (decode(en, e)) {
+        made->setEnabledRaw(e);
+      } else {
+        error(lineOf(en), "expected true or false, got " + describe(en));
+      }
+    }
+    Component& comp = o.adoptComponent(std::move(made));
+    applyFields(c, comp, *cls, true);
+  }
+}
+
+void SceneLoader::buildChildren(const YAML::Node& list, SceneObject& o) {
+  if (list.IsNull()) return;
+  if (!list.IsSequence()) {
+    error(lineOf(list), "expected a list of children, got " + describe(list));
+    return;
+  }
+  for (const YAML::Node& child : list) buildEntry(child, &o);
+}
+
+void SceneLoader::applyFields(const YAML::Node& map, Component& c, const ClassInfo& cls, bool skipType) {
+  if (map.IsNull()) return;
+  if (!map.IsMap()) {
+    error(lineOf(map), "expected field values of " + cls.name + " (a map), got " + describe(map));
+    return;
+  }
+  for (const auto& kv : map) {
+    const std::string& key = kv.first.Scalar();
+    if (skipType && (key == "type" || key == "enabled")) continue;
+    lastLine_ = lineOf(kv.first);
+    const FieldInfo* f = cls.field(key);
+    if (!f) {
+      error(lineOf(kv.first), "expected a field of " + cls.name + ", got \"" + key + "\"");
+      continue;
+    }
+    const std::pair<const Component*, const FieldInfo*> w{&c, f};
+    if (std::find(written_.begin(), written_.end(), w) != written_.end()) {
+      error(lineOf(kv.first), "expected each field once, got " + cls.name + "." + key + " again");
+      continue;
+    }
+    written_.push_back(w);
+    parseValue(*f->type, cls.addressOf(c, *f), kv.second, cls.name + "." + key);
+  }
+}
+
+void SceneLoader::parseValue(const TypeInfo& t, void* p, const YAML::Node& v, std::string_view what) {
+  const int line = lineOf(v);
+  auto bad = [&](std::string_view expected) {
+    error(line, "expected " + std::string(expected) + " for " + std::string(what) + ", got " + describe(v));
+  };
+  switch (t.kind) {
+    case Kind::Bool:
+      if (!decode(v, *static_cast<bool*>(p))) bad("true or false");
+      break;
+    case Kind::Int:
+      if (!decode(v, *static_cast<int*>(p))) bad("an int");
+      break;
+    case Kind::Float:
+      if (!decode(v, *static_cast<float*>(p))) bad("a number");
+      break;
+    case Kind::String:
+      if (v.IsNull()) {
+        static_cast<std::string*>(p)->clear();
+      } else if (v.IsScalar()) {
+        *static_cast<std::string*>(p) = v.Scalar();
+      } else {
+        bad("a text");
+      }
+      break;
+    case Kind::Vec2:
+      if (!readFloats(v, 2, &static_cast<Vec2*>(p)->x)) bad("[x, y]");
+      break;
+    case Kind::Vec3:
+      if (!readFloats(v, 3, &static_cast<Vec3*>(p)->x)) bad("[x, y, z]");
+      break;
+    case Kind::Vec4: {
+      Vec4 c{0.0f, 0.0f, 0.0f, 1.0f};
+      if (readFloats(v, 4, &c.x) || readFloats(v, 3, &c.x)) {
+        *static_cast<Vec4*>(p) = c;
+      } else {
+        bad("a colour [r, g, b, a]");
+      }
+      break;
+    }
+    case Kind::Quat: {
+      Vec3 e{0.0f};
+      if (readFloats(v, 3, &e.x)) {
+        *static_cast<Quat*>(p) = quatFromEuler(e);
+      } else {
+        bad("a rotation in Euler degrees [x, y, z]");
+      }
+      break;
+    }
+    case Kind::Enum: {
+      int i = 0;
+      if (decode(v, i)) {
+        t.setEnum(p, i);
+      } else {
+        bad("an enum value (an int)");
+      }
+      break;
+    }
+    case Kind::Object:
+    case Kind::Component: {
+      RefBase* r = t.asRef(p);
+      if (v.IsNull()) {
+        r->reset();
+      } else if (v.IsScalar() && isRefSyntax(v.Scalar())) {
+        r->reset();
+        refs_.push_back({r, &t, v.Scalar(), line});
+      } else {
+        bad("an absolute path \"/Root/Child\", \"template:NAME\" or null");
+      }
+      break;
+    }
+    case Kind::List:
+      if (v.IsNull()) {
+        t.listResize(p, 0);
+      } else if (v.IsSequence()) {
+        t.listResize(p, v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+          parseValue(*t.element, t.listAt(p, i), v[i], std::string(what) + "[" + std::to_string(i) + "]");
+        }
+      } else {
+        bad("a list");
+      }
+      break;
+    case Kind::Struct:
+      if (v.IsNull()) break;
+      if (!v.IsMap()) {
+        bad("a record (a map)");
+        break;
+      }
+      for (const auto& kv : v) {
+        const std::string& key = kv.first.Scalar();
+        const FieldInfo* f = t.structInfo->field(key);
+        if (!f) {
+          error(lineOf(kv.first),
+                "expected a field of the record " + std::string(what) + ", got \"" + key + "\"");
+          continue;
+        }
+        parseValue(*f->type, f->address(p), kv.second, std::string(what) + "." + key);
+      }
+      break;
+    case Kind::Event:
+      parseEvent(*static_cast<SceneEvent*>(p), v, what);
+      break;
+  }
+}
+
+void SceneLoader::parseEvent(SceneEvent& e, const YAML::Node& v, std::string_view what) {
+  e.calls().clear();
+  if (v.IsNull()) return;
+  if (!v.IsSequence()) {
+    error(lineOf(v), "expected a list of calls for " + std::string(what) + ", got " + describe(v));
+    return;
+  }
+  for (const YAML::Node& c : v) {
+    const int line = lineOf(c);
+    if (!c.IsMap()) {
+      error(line, "expected a call {target, component, op, arg}, got " + describe(c));
+      continue;
+    }
+    bool ok = true;
+    for (const auto& kv : c) {
+      const std::string& k = kv.first.Scalar();
+      if (k != "target" && k != "component" && k != "op" && k != "arg") {
+        error(lineOf(kv.first), "expected target, component, op or arg, got \"" + k + "\"");
+      }
+    }
+    const YAML::Node target = c["target"];
+    const YAML::Node comp = c["component"];
+    const YAML::Node op = c["op"];
+    const YAML::Node arg = c["arg"];
+    if (!target || !target.IsScalar() || target.Scalar().empty() || target.Scalar().front() != '/') {
+      error(lineOf(target ? target : c), "expected a target path \"/Root/Child\", got " + describe(target));
+      ok = false;
+    }
+    const ClassInfo* cls = nullptr;
+    if (!comp || !comp.IsScalar()) {
+      error(lineOf(comp ? comp : c), "expected a component type, got " + describe(comp));
+      ok = false;
+    } else if (!(cls = world_.registry().find(comp.Scalar()))) {
+      error(lineOf(comp), "expected a registered component type, got \"" + comp.Scalar() + "\"");
+      ok = false;
+    }
+    const OpInfo* oi = nullptr;
+    if (!op || !op.IsScalar()) {
+      error(lineOf(op ? op : c), "expected an operation name, got " + describe(op));
+      ok = false;
+    } else if (cls && !(oi = cls->op(op.Scalar()))) {
+      error(lineOf(op), "expected an operation of " + cls->name + ", got \"" + op.Scalar() + "\"");
+      ok = false;
+    }
+    if (!ok) continue;
+    SceneEvent::Call call;
+    call.component = cls;
+    call.operation = oi;
+    std::string argPath;
+    bool hasArgPath = false;
+    if (arg && !arg.IsNull()) {
+      const int aline = lineOf(arg);
+      const std::string expect = std::string("an argument of type ") + argKindName(oi->arg) + " for " +
+                                 cls->name + "." + oi->name + ", got " + describe(arg);
+      switch (oi->arg) {
+        case ArgKind::None:
+          error(aline, "expected no argument for " + cls->name + "." + oi->name + ", got " + describe(arg));
+          break;
+        case ArgKind::Int:
+          if (decode(arg, call.arg.i)) {
+            call.arg.kind = ArgKind::Int;
+          } else {
+            error(aline, "expected " + expect);
+          }
+          break;
+        case ArgKind::Float:
+          if (decode(arg, call.arg.f)) {
+            call.arg.kind = ArgKind::Float;
+          } else {
+            error(aline, "expected " + expect);
+          }
+          break;
+        case ArgKind::Bool:
+          if (decode(arg, call.arg.b)) {
+            call.arg.kind = ArgKind::Bool;
+          } else {
+            error(aline, "expected " + expect);
+          }
+          break;
+        case ArgKind::String:
+          if (arg.IsScalar()) {
+            call.arg.kind = ArgKind::String;
+            call.arg.s = arg.Scalar();
+          } else {
+            error(aline, "expected " + expect);
+          }
+          break;
+        case ArgKind::Object:
+          if (arg.IsScalar() && isRefSyntax(arg.Scalar())) {
+            call.arg.kind = ArgKind::Object;
+            argPath = arg.Scalar();
+            hasArgPath = true;
+          } else {
+            error(aline,
+                  "expected an object path for " + cls->name + "." + oi->name + ", got " + describe(arg));
+          }
+          break;
+      }
+    }
+    e.addCall(std::move(call));
+    calls_.push_back({&e, e.calls().size() - 1, target.Scalar(), std::move(argPath), hasArgPath, line});
+  }
+}
+
+SceneObject* SceneLoader::buildInstance(const YAML::Node& n, SceneObject* parent) {
+  const YAML::Node tname = n["template"];
+  if (!tname.IsScalar()) {
+    error(lineOf(tname), "expected a template name, got " + describe(tname));
+    return nullptr;
+  }
+  const std::string name = tname.Scalar();
+  const SceneObject* tmpl = templates_ ? templates_(name) : nullptr;
+  if (!tmpl) {
+    error(lineOf(tname), "expected a template in content/templates, got \"" + name + "\"");
+    return nullptr;
+  }
+  for (const auto& kv : n) {
+    if (!isSlotKey(kv.first.Scalar())) {
+      error(lineOf(kv.first),
+            "expected an instance key (template, name, tag, layer, active, position, rotation, "
+            "scale, overrides, components, children), got \"" +
+                kv.first.Scalar() + "\"");
+    }
+  }
+  SceneObject& root = copyTree(*tmpl, parent);
+  applyObjectKeys(n, root);
+  if (const YAML::Node o = n["overrides"]) applyOverrides(o, root, name);
+  if (const YAML::Node c = n["components"]) buildComponents(c, root);
+  if (const YAML::Node c = n["children"]) buildChildren(c, root);
+  return &root;
+}
+
+void SceneLoader::applyOverrides(const YAML::Node& map, SceneObject& root, std::string_view templateName) {
+  if (map.IsNull()) return;
+  if (!map.IsMap()) {
+    error(lineOf(map), "expected overrides by path (a map), got " + describe(map));
+    return;
+  }
+  for (const auto& kv : map) {
+    std::string path = kv.first.Scalar();
+    lastLine_ = lineOf(kv.first);
+    SceneObject* target = nullptr;
+    if (path == "." || path.empty()) {
+      target = &root;
+    } else {
+      std::string_view rel = path;
+      if (rel.starts_with("./")) rel.remove_prefix(2);
+      target = root.findChild(rel);
+    }
+    if (!target) {
+      error(lineOf(kv.first),
+            "expected a path inside template " + std::string(templateName) + ", got \"" + path + "\"");
+      continue;
+    }
+    if (!kv.second.IsMap()) {
+      error(lineOf(kv.second), "expected component field values by type (a map), got " + describe(kv.second));
+      continue;
+    }
+    for (const auto& ckv : kv.second) {
+      const std::string& type = ckv.first.Scalar();
+      const ClassInfo* cls = world_.registry().find(type);
+      if (!cls) {
+        error(lineOf(ckv.first), "expected a registered component type, got \"" + type + "\"");
+        continue;
+      }
+      Component* c = target->getComponent(*cls);
+      if (!c) {
+        error(lineOf(ckv.first), "expected a " + type + " on \"" + path + "\" of template " +
+                                     std::string(templateName) + ", got none");
+        continue;
+      }
+      applyFields(ckv.second, *c, *cls, false);
+    }
+  }
+}
+
+SceneObject& SceneLoader::copyTree(const SceneObject& original, SceneObject* parent) {
+  Remap map;
+  std::vector<Component*> made;
+  struct Copier {
+    SceneLoader& l;
+    Remap& map;
+    std::vector<Component*>& made;
+    SceneObject& copy(const SceneObject& src, SceneObject* parent) {
+      SceneObject& dst = l.factory_(src.name(), parent);
+      l.built_.emplace_back();
+      l.built_.back().assign(&dst);
+      map[&src] = &dst;
+      dst.setTag(src.tag());
+      dst.setLayer(src.layer());
+      dst.setActiveRaw(src.activeSelf());
+      dst.transform().localPosition = src.transform().localPosition;
+      dst.transform().localRotation = src.transform().localRotation;
+      dst.transform().localScale = src.transform().localScale;
+      for (const auto& c : src.components()) {
+        const ClassInfo* cls = c->classInfo();
+        if (!cls || !cls->create) continue;
+        std::unique_ptr<Component> fresh = cls->create();
+        fresh->bind(dst, cls);
+        fresh->setEnabledRaw(c->isEnabled());
+        Component* mc = fresh.get();
+        auto* from = const_cast<Component*>(c.get());
+        for (const FieldInfo& f : cls->fields)
+          f.type->assign(cls->addressOf(*mc, f), cls->addressOf(*from, f));
+        dst.adoptComponent(std::move(fresh));
+        map[c.get()] = mc;
+        made.push_back(mc);
+      }
+      for (const SceneObject* child : src.children()) copy(*child, &dst);
+      return dst;
+    }
+  };
+  Copier copier{*this, map, made};
+  SceneObject& root = copier.copy(original, parent);
+  for (Component* c : made) {
+    const ClassInfo& cls = *c->classInfo();
+    for (const FieldInfo& f : cls.fields) remapValue(*f.type, cls.addressOf(*c, f), map);
+  }
+  return root;
+}
+
+// ---- references --------------------------------------------------------------
+
+SceneObject* SceneLoader::lookup(const std::string& path, int line) {
+  if (path.rfind("template:", 0) == 0) {
+    const std::string name = path.substr(9);
+    const SceneObject* t = templates_ ? templates_(name) : nullptr;
+    if (!t) error(line, "expected a template in content/templates, got \"" + name + "\"");
+    return const_cast<SceneObject*>(t);
+  }
+  SceneObject* hit = nullptr;
+  if (templateRoot_) {
+    // Inside a template, paths start at the template root's own name.
+    std::string_view rest = std::string_view(path).substr(1);
+    const auto slash = rest.find('/');
+    if (rest.substr(0, slash) == templateRootName_) {
+      hit =
+          slash == std::string_view::npos ? templateRoot_ : templateRoot_->findChild(rest.substr(slash + 1));
+    }
+  } else {
+    hit = world_.find(path);
+  }
+  if (!hit) error(line, "expected an object at path \"" + path + "\", got none");
+  return hit;
+}
+
+void SceneLoader::resolve() {
+  for (const PendingRef& r : refs_) {
+    SceneObject* o = lookup(r.path, r.line);
+    if (!o) continue;
+    if (r.type->kind == Kind::Object) {
+      r.slot->assign(o);
+    } else if (Component* c = r.type->findOn(*o)) {
+      r.slot->assign(c);
+    } else {
+      error(r.line, "expected \"" + r.path + "\" to carry a component of the field's type, got none");
+    }
+  }
+  for (const PendingCall& pc : calls_) {
+    SceneEvent::Call& call = pc.event->calls()[pc.index];
+    if (SceneObject* o = lookup(pc.target, pc.line)) {
+      call.target = o;
+      if (!o->getComponent(*call.component)) {
+        error(pc.line, "expected a " + call.component->name + " on \"" + pc.target + "\", got none");
+      }
+    }
+    if (pc.hasArgPath) {
+      if (SceneObject* a = lookup(pc.argPath, pc.line)) call.arg.o = a;
+    }
+  }
+  refs_.clear();
+  calls_.clear();
+  written_.clear();
+}
+
+void SceneLoader::wake() {
+  // Preorder: a parent's callbacks run before its children's.
+  for (const RefBase& r : built_) {
+    if (auto* o = static_cast<SceneObject*>(r.object())) {
+      if (o->dormant()) o->setDormant(false);
+    }
+  }
+}
+
+}  // namespace sf

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <yaml-cpp/yaml.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/reflect.h"
+
+namespace sf {
+
+class World;
+class SceneObject;
+class Component;
+class SceneEvent;
+
+// Builds objects from one parsed content file (a scene, or a template). The
+// objects are made dormant, every name is resolved to a class, field or
+// operation, references are resolved once all objects exist, and only then
+// are the objects woken in file order. Content errors are logged as
+// "file:line: expected ..., got ..." and the faulty entry is skipped.
+class SceneLoader {
+ public:
+  // Makes a dormant object under `parent` (nullptr: a root of the context).
+  using Factory = std::function<SceneObject&(std::string name, SceneObject* parent)>;
+  // The root of a template by name, loaded on first use; nullptr if missing.
+  using TemplateSource = std::function<const SceneObject*(std::string_view name)>;
+
+  SceneLoader(World& world, std::string fileLabel, Factory factory, TemplateSource templates);
+
+  // Builds every entry of the scene document's `objects` list and resolves
+  // references against the whole world (absolute paths from the roots).
+  void buildScene(const YAML::Node& doc);
+  // Builds the one object of a template document; paths start at its root.
+  SceneObject* buildTemplate(const YAML::Node& doc);
+  // Runs the callbacks of everything built: created/enabled, in file order.
+  void wake();
+
+  int errorCount() const { return errors_; }
+  const std::vector<RefBase>& built() const { return built_; }
+
+  // Reads a YAML file; a syntax error is logged with its line. Null on failure.
+  static YAML::Node parseFile(const std::filesystem::path& file, const std::string& label, World& world,
+                              bool& ok);
+
+ private:
+  struct PendingRef {
+    RefBase* slot;
+    const TypeInfo* type;
+    std::string path;
+    int line;
+  };
+  struct PendingCall {
+    SceneEvent* event;
+    std::size_t index;
+    std::string target;
+    std::string argPath;  // for operations taking an object
+    bool hasArgPath;
+    int line;
+  };
+
+  SceneObject* buildEntry(const YAML::Node& n, SceneObject* parent);
+  SceneObject* buildInstance(const YAML::Node& n, SceneObject* parent);
+  void applyObjectKeys(const YAML::Node& n, SceneObject& o);
+  void buildComponents(const YAML::Node& list, SceneObject& o);
+  void buildChildren(const YAML::Node& list, SceneObject& o);
+  void applyFields(const YAML::Node& map, Component& c, const ClassInfo& cls, bool skipType);
+  void applyOverrides(const YAML::Node& map, SceneObject& root, std::string_view templateName);
+  void parseValue(const TypeInfo& t, void* p, const YAML::Node& v, std::string_view what);
+  void parseEvent(SceneEvent& e, const YAML::Node& v, std::string_view what);
+  SceneObject& copyTree(const SceneObject& src, SceneObject* parent);
+  void resolve();
+  SceneObject* lookup(const std::string& path, int line);
+
+  int lineOf(const YAML::Node& n) const;
+  void error(int line, std::string_view text);
+
+  World& world_;
+  std::string label_;
+  Factory factory_;
+  TemplateSource templates_;
+  SceneObject* templateRoot_ = nullptr;  // set while building a template
+  std::string templateRootName_;
+  int lastLine_ = 0;
+  int errors_ = 0;
+  std::vector<RefBase> built_;  // in file order
+  std::vector<PendingRef> refs_;
+  std::vector<PendingCall> calls_;
+  // (component, field) pairs written by this file: a second write is refused,
+  // it would leave pending references pointing into a resized list.
+  std::vector<std::pair<const Component*, const FieldInfo*>> written_;
+};
+
+}  // namespace sf
