@@ -107,7 +107,14 @@ void UiPainter::visit(SceneObject& o, Rect parent, ImDrawList& dl) {
       if (live && hovered) base = shade(base, pressedControl_ == c ? 0.8f : 1.25f);
       dl.AddRectFilled(iv(a), iv(b), rgba(base, live ? 1.0f : 0.6f), 8.0f * s);
       dl.AddRect(iv(a), iv(b), rgba(Color{1, 1, 1, live ? 0.5f : 0.15f}), 8.0f * s, 0, 1.5f * s);
-      text(btn->label, std::min(rect.h * 0.5f, 30.0f) * s, Color{1, 1, 1, 1}, 1, live ? 1.0f : 0.45f);
+      if (!btn->label.empty()) {
+        // Labels shrink to fit on one line rather than wrap out of the button.
+        float size = std::min(rect.h * 0.5f, 30.0f) * s;
+        float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, btn->label.c_str()).x;
+        float room = (b.x - a.x) * 0.9f;
+        if (width > room && width > 0.0f) size *= room / width;
+        text(btn->label, size, Color{1, 1, 1, 1}, 1, live ? 1.0f : 0.45f);
+      }
       building_.push_back({Ref<Component>(c), a, b});
     } else if (auto* sl = dynamic_cast<Slider*>(c)) {
       const bool live = sl->interactable;

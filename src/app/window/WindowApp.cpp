@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <system_error>
 
+#include "app/runner/game.h"
+#include "app/runner/playtest_runner.h"
 #include "app/window/GlRenderer.h"
 #include "app/window/HudOverlay.h"
 #include "app/window/Pointer.h"
@@ -22,7 +25,6 @@
 #include "app/window/UiPainter.h"
 #include "level/shooterGameController.h"
 #include "platform/audio.h"
-#include "platform/registration.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
 
@@ -125,7 +127,22 @@ void pauseKey(World& world) {
   }
 }
 
+// The window's own services on a (new) world: real sound and outside links.
+// Looping sources that already started on the null device start again here.
+void attachDevices(World& world) {
+  std::vector<AudioSource*> sources;
+  world.findObjectsOfType(sources);
+  std::erase_if(sources, [](AudioSource* a) { return !a->loop || !a->isPlaying(); });
+  world.device().setLaunchLinks(true);
+  world.setAudio(
+      std::make_unique<SdlAudio>(world.config().contentDir / "audio", SF_GENERATED_AUDIO_DIR, world.log()));
+  world.audio().setMasterVolume(world.device().listenerVolume());
+  for (AudioSource* a : sources) a->play();
+}
+
 }  // namespace
+
+int runWindow(const AppOptions& options) { return WindowApp(options).run(); }
 
 int WindowApp::run() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
@@ -140,8 +157,8 @@ int WindowApp::run() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_Window* window =
-      SDL_CreateWindow("Sword Fight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                       config_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      SDL_CreateWindow("Sword Fight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     SDL_Log("could not open a window: %s", SDL_GetError());
     SDL_Quit();
@@ -166,28 +183,18 @@ int WindowApp::run() {
 
   int exitCode = 0;
   {
-    Registry registry;
-    registerPlatformComponents(registry);
-    registerPackageComponents(registry);
-    registerGameComponents(registry);
-    WorldConfig wc;
-    wc.contentDir = config_.contentDir;
-    wc.profileDir = config_.profileDir;
-    wc.seed = config_.seed;
-    wc.headless = false;
-    World world(registry, wc);
-    world.device().setLaunchLinks(true);
-    world.setAudio(
-        std::make_unique<SdlAudio>(config_.contentDir / "audio", SF_GENERATED_AUDIO_DIR, world.log()));
-    world.scenes().loadBuildList(config_.contentDir);
-    bool loaded = config_.sceneFile.empty() ? world.scenes().loadScene(config_.startScene)
-                                            : world.scenes().loadSceneFile(config_.sceneFile);
-    if (!loaded) {
-      world.log().error("could not load the first scene");
+    std::unique_ptr<Game> game = makeGame(options_);
+    World* world = &game->world();
+    attachDevices(*world);
+    const bool scripted = !options_.script.empty();
+    PlaytestRunner runner;
+    if (scripted && !runner.load(options_.script, *game)) {
+      std::fprintf(stderr, "%s\n", runner.message().c_str());
+      exitCode = runner.exitCode();
     }
 
     GlRenderer renderer;
-    if (!renderer.init(world, world.log())) exitCode = 1;
+    if (exitCode == 0 && !renderer.init(*world, world->log())) exitCode = 1;
     UiPainter ui;
     ui.setFont(font);
     HudOverlay hud;
@@ -201,7 +208,7 @@ int WindowApp::run() {
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    int frames = 0;
+    long frames = 0;
     bool running = exitCode == 0;
     while (running) {
       int winW = 0, winH = 0, drawW = 0, drawH = 0;
@@ -217,7 +224,7 @@ int WindowApp::run() {
             running = false;
             break;
           case SDL_KEYDOWN:
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat) pauseKey(world);
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat && !scripted) pauseKey(*world);
             break;
           case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -271,10 +278,27 @@ int WindowApp::run() {
       float dt = static_cast<float>(static_cast<double>(now - last) / freq);
       last = now;
       dt = std::clamp(dt, 0.0f, 0.1f);
-      if (!config_.script.empty()) dt = kScriptDt;
+      if (scripted) dt = kScriptDt;
+
+      // The script runs its commands up to the next wait; its end ends the run.
+      bool step = true;
+      if (scripted && runner.status() == PlaytestRunner::Status::Running) {
+        PlaytestRunner::Status st = runner.tick(*game);
+        if (&game->world() != world) {  // relaunched
+          world = &game->world();
+          attachDevices(*world);
+          volume = -1.0f;
+        }
+        if (st != PlaytestRunner::Status::Running) {
+          step = false;
+          running = false;
+          if (st != PlaytestRunner::Status::Passed) std::fprintf(stderr, "%s\n", runner.message().c_str());
+          exitCode = runner.exitCode();
+        }
+      }
 
       // Pointers that went down belong to what they landed on.
-      controls.refresh(world);
+      controls.refresh(*world);
       for (Pointer& p : pointers.all()) {
         if (!p.pressed || p.owner != Pointer::Owner::None) continue;
         if (hud.hit(p.pos)) {
@@ -291,44 +315,46 @@ int WindowApp::run() {
       }
       for (Pointer& p : pointers.all()) {
         if (p.owner == Pointer::Owner::Ui) ui.handle(p);
-        if (p.owner == Pointer::Owner::Overlay) hud.handle(world, p);
+        if (p.owner == Pointer::Owner::Overlay) hud.handle(*world, p);
       }
-      controls.apply(world, pointers.all(), frame, pad, dt);
+      // A script owns the input while it drives the game.
+      if (!scripted) controls.apply(*world, pointers.all(), frame, pad, dt);
 
-      world.step(dt);
-      ++frames;
+      if (step) {
+        world->step(dt);
+        ++frames;
+      }
 
-      if (float v = world.device().listenerVolume(); v != volume) {
-        world.audio().setMasterVolume(v);
+      if (float v = world->device().listenerVolume(); v != volume) {
+        world->audio().setMasterVolume(v);
         volume = v;
       }
-      float pulse = hud.update(world, dt);
+      float pulse = hud.update(*world, dt);
 
-      renderer.draw(world, drawW, drawH, winW, winH, pulse);
+      renderer.draw(*world, drawW, drawH, winW, winH, pulse);
       ImGui_ImplOpenGL3_NewFrame();
       ImGui_ImplSDL2_NewFrame();
       ImGui::NewFrame();
       ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-      hud.drawWorldLabels(world, renderer, dl, frame);
-      ui.draw(world, dl, frame);
+      hud.drawWorldLabels(*world, renderer, dl, frame);
+      ui.draw(*world, dl, frame);
       controls.draw(dl, pointers.all(), frame);
-      hud.drawTop(world, dl, frame);
+      hud.drawTop(*world, dl, frame);
       ImGui::Render();
       ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
       pointers.endFrame();
 
-      bool last_frame = config_.maxFrames > 0 && frames >= config_.maxFrames;
-      if (last_frame) running = false;
-      if (!running && !config_.screenshot.empty()) {
+      if (options_.frames >= 0 && frames >= options_.frames) running = false;
+      if (!running && !options_.screenshot.empty()) {
         glFinish();
-        if (!Screenshot::capture(config_.screenshot, drawW, drawH)) {
-          world.log().error("could not write the screenshot " + config_.screenshot.string());
-          exitCode = 1;
+        if (!Screenshot::capture(options_.screenshot, drawW, drawH)) {
+          world->log().error("could not write the screenshot " + options_.screenshot.string());
+          if (exitCode == 0) exitCode = 1;
         }
       }
       SDL_GL_SwapWindow(window);
       // Without vsync, do not spin faster than a display would.
-      if (!vsync && config_.script.empty()) SDL_Delay(1);
+      if (!vsync && !scripted) SDL_Delay(1);
     }
     if (pad) SDL_GameControllerClose(pad);
     renderer.shutdown();
