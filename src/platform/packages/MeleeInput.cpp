@@ -1,9 +1,13 @@
 #include "platform/packages/MeleeInput.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/animator.h"
 #include "platform/packages/Character.h"
 #include "platform/packages/LocalClock.h"
 #include "platform/packages/MeleeWeapon.h"
+#include "platform/physics.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -47,6 +51,7 @@ void MeleeInput::attack() {
   if (Character* ch = object().getComponent<Character>()) {
     if (ch->isDead || !ch->spendStamina(attackStaminaCost)) return;
   }
+  faceNearestTarget();
   int n = static_cast<int>(attackStates.size());
   comboIndex = (attacksStarted > 0 && sinceAttackEnd_ <= comboWindow) ? (comboIndex + 1) % n : 0;
   isAttacking = true;
@@ -57,7 +62,36 @@ void MeleeInput::attack() {
   }
 }
 
-void MeleeInput::started() {}
+void MeleeInput::faceNearestTarget() {
+  if (autoAimRange <= 0.0f) return;
+  MeleeWeapon* w = weaponOf(weapon, object());
+  Character* self = object().getComponent<Character>();
+  Vec3 here = transform().position();
+  nearby_.clear();
+  world().physics().overlapSphere(here, autoAimRange, nearby_);
+  const SceneObject* best = nullptr;
+  float bestD = 1e30f;
+  for (Collider* c : nearby_) {
+    Character* ch = c->object().getComponentInParent<Character>();
+    if (!ch || ch == self || ch->isDead) continue;
+    if (w && !w->targetTags.empty() &&
+        std::find(w->targetTags.begin(), w->targetTags.end(), ch->object().tag()) == w->targetTags.end()) {
+      continue;
+    }
+    Vec3 d = ch->transform().position() - here;
+    d.y = 0.0f;
+    float l = glm::dot(d, d);
+    if (l < bestD && l > 1e-6f) {
+      bestD = l;
+      best = &ch->object();
+    }
+  }
+  if (!best) return;
+  Vec3 d = best->transform().position() - here;
+  transform().setEulerAngles({0.0f, glm::degrees(std::atan2(d.x, d.z)), 0.0f});
+}
+
+void MeleeInput::started() { nearby_.reserve(16); }
 
 void MeleeInput::update() {
   const Input& in = world().input();
@@ -100,6 +134,7 @@ void MeleeInput::reflect(ClassBuilder<MeleeInput>& c) {
       .field("comboWindow", &MeleeInput::comboWindow)
       .field("attackStaminaCost", &MeleeInput::attackStaminaCost)
       .field("blockState", &MeleeInput::blockState)
+      .field("autoAimRange", &MeleeInput::autoAimRange)
       .field("weapon", &MeleeInput::weapon)
       .field("isAttacking", &MeleeInput::isAttacking)
       .field("isBlocking", &MeleeInput::isBlocking)

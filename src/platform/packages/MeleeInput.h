@@ -20,7 +20,8 @@ class MeleeInput final : public Component {
   float comboWindow = 0.6f;  // seconds after an attack ends in which the next chains
   float attackStaminaCost = 10.0f;
   std::string blockState = "Block";
-  Ref<SceneObject> weapon;  // the object with the MeleeWeapon; empty: first in children
+  float autoAimRange = 3.0f;  // an attack turns toward the nearest target within this; 0: off
+  Ref<SceneObject> weapon;    // the object with the MeleeWeapon; empty: first in children
 
   bool isAttacking = false;  // read only
   bool isBlocking = false;   // read only
@@ -40,6 +41,8 @@ class MeleeInput final : public Component {
   static void reflect(ClassBuilder<MeleeInput>& c);
 
  private:
+  void faceNearestTarget();
+  std::vector<Collider*> nearby_;
   bool queued_ = false;
   float sinceAttackEnd_ = 100.0f;
   float attackTime_ = 0.0f;

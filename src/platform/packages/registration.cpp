@@ -6,6 +6,7 @@
 #include "platform/packages/Character.h"
 #include "platform/packages/Companion.h"
 #include "platform/packages/CutscenePlayer.h"
+#include "platform/packages/EventCounter.h"
 #include "platform/packages/FloatingText.h"
 #include "platform/packages/LocalClock.h"
 #include "platform/packages/MarkerManager.h"
@@ -43,6 +44,7 @@ void registerPackageComponents(Registry& r) {
   r.add<SkyCamera>("SkyCamera");
   r.add<SkyDome>("SkyDome");
   r.add<AdService>("AdService");
+  r.add<EventCounter>("EventCounter");
 }
 
 }  // namespace sf
