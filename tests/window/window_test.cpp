@@ -1,0 +1,128 @@
+// The game in a real window under Xvfb: a script drives it for a few frames
+// and the last frame is saved; the pictures must show something and differ.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kHere = fs::path(__FILE__).parent_path();
+
+bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+std::uint32_t be32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+         b[at + 3];
+}
+
+// Reads the PNGs the game writes: 8-bit RGB, stored (uncompressed) deflate blocks.
+bool readPng(const fs::path& file, Picture& out) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (b.size() < 8 + 25 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return false;
+  std::vector<std::uint8_t> z;
+  for (std::size_t at = 8; at + 8 <= b.size();) {
+    std::uint32_t len = be32(b, at);
+    std::string type(b.begin() + static_cast<long>(at) + 4, b.begin() + static_cast<long>(at) + 8);
+    if (at + 12 + len > b.size()) return false;
+    if (type == "IHDR") {
+      out.width = static_cast<int>(be32(b, at + 8));
+      out.height = static_cast<int>(be32(b, at + 12));
+    } else if (type == "IDAT") {
+      z.insert(z.end(), b.begin() + static_cast<long>(at) + 8, b.begin() + static_cast<long>(at + 8 + len));
+    }
+    at += 12 + len;
+  }
+  std::vector<std::uint8_t> raw;
+  for (std::size_t at = 2; at + 5 <= z.size();) {
+    bool last = z[at] & 1;
+    std::size_t n = z[at + 1] | (std::size_t{z[at + 2]} << 8);
+    raw.insert(raw.end(), z.begin() + static_cast<long>(at) + 5, z.begin() + static_cast<long>(at + 5 + n));
+    at += 5 + n;
+    if (last) break;
+  }
+  const std::size_t row = static_cast<std::size_t>(out.width) * 3;
+  if (out.width <= 0 || raw.size() != (row + 1) * static_cast<std::size_t>(out.height)) return false;
+  for (int y = 0; y < out.height; ++y) {
+    auto begin = raw.begin() + static_cast<long>((row + 1) * static_cast<std::size_t>(y) + 1);
+    out.rgb.insert(out.rgb.end(), begin, begin + static_cast<long>(row));
+  }
+  return true;
+}
+
+// Runs the game windowed on a fresh profile; returns its exit code.
+int runWindowed(const std::string& script, const fs::path& shot) {
+  const fs::path dir = fs::temp_directory_path() / ("sf_window_" + std::to_string(getpid()) + "_" + script);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string cmd = "env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -n " +
+                    std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x720x24' '" +
+                    std::string(SF_BINARY) + "' --profile '" + (dir / "profile").string() + "' --script '" +
+                    (kHere / (script + ".play")).string() + "' --screenshot '" + shot.string() +
+                    "' --frames 600 >'" + (dir / "out.txt").string() + "' 2>&1";
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed; the window checks need it";
+  }
+  fs::path shot(const std::string& name) {
+    return fs::temp_directory_path() / ("sf_window_" + std::to_string(getpid()) + "_" + name + ".png");
+  }
+};
+
+TEST_F(WindowTest, MenuIsDrawnAndLevelDiffers) {
+  const fs::path menuShot = shot("menu"), levelShot = shot("level");
+  ASSERT_EQ(runWindowed("menu", menuShot), 0);
+  ASSERT_EQ(runWindowed("level", levelShot), 0);
+  Picture menu, level;
+  ASSERT_TRUE(readPng(menuShot, menu));
+  ASSERT_TRUE(readPng(levelShot, level));
+  EXPECT_EQ(menu.width, 1280);
+  EXPECT_EQ(menu.height, 720);
+
+  // Not blank: many colours, not one clear colour.
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i + 2 < menu.rgb.size(); i += 3 * 7) {
+    colours.insert((std::uint32_t{menu.rgb[i]} << 16) | (std::uint32_t{menu.rgb[i + 1]} << 8) |
+                   menu.rgb[i + 2]);
+  }
+  EXPECT_GT(colours.size(), 50u);
+
+  ASSERT_EQ(menu.rgb.size(), level.rgb.size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i + 2 < menu.rgb.size(); i += 3) {
+    int d = std::abs(menu.rgb[i] - level.rgb[i]) + std::abs(menu.rgb[i + 1] - level.rgb[i + 1]) +
+            std::abs(menu.rgb[i + 2] - level.rgb[i + 2]);
+    if (d > 30) ++differ;
+  }
+  EXPECT_GT(differ, menu.rgb.size() / 3 / 5) << "the level looks like the menu";
+}
+
+TEST_F(WindowTest, FailingScriptFailsTheRun) {
+  const fs::path s = shot("failing");
+  EXPECT_EQ(runWindowed("failing", s), 1);
+  Picture p;
+  EXPECT_TRUE(readPng(s, p)) << "the last frame is saved also when the script fails";
+}
+
+}  // namespace
