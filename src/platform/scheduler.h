@@ -16,15 +16,21 @@ struct OpInfo;
 // is dropped once its component is destroyed.
 class Scheduler {
  public:
-  void reserve(std::size_t n) { heap_.reserve(n); }
+  void reserve(std::size_t n) {
+    heap_.reserve(n);
+    deferred_.reserve(n / 4);
+  }
   void add(Component& c, const OpInfo& op, double due, float repeatRate);
   void cancel(const Component& c, std::string_view op);
   void cancelAll(const Component& c);
   bool isPending(const Component& c, std::string_view op) const;
   // Runs everything due at or before `now` (scaled time).
   void run(double now);
-  std::size_t pending() const { return heap_.size(); }
-  void clear() { heap_.clear(); }
+  std::size_t pending() const { return heap_.size() + deferred_.size(); }
+  void clear() {
+    heap_.clear();
+    deferred_.clear();
+  }
 
  private:
   struct Entry {
@@ -39,6 +45,7 @@ class Scheduler {
   static bool later(const Entry& a, const Entry& b);
 
   std::vector<Entry> heap_;
+  std::vector<Entry> deferred_;  // added while running, due next pass
   std::uint64_t seq_ = 0;
 };
 
