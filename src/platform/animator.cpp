@@ -1,46 +1,261 @@
 #include "platform/animator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
-#include <unordered_map>
+#include <vector>
+
+#include "platform/animator_controller.h"
+#include "platform/world.h"
 
 namespace sf {
 
-// Placeholder until controllers load from content: parameters and the
-// current state only.
+namespace {
+using Ctl = AnimatorController;
+// Chains of `next` states crossed in one update; stops a cycle of empty states.
+constexpr int kMaxHops = 16;
+// Whole loops of one state crossed in one update, each firing its events.
+constexpr int kMaxLoops = 64;
+}  // namespace
+
 struct Animator::State {
-  std::unordered_map<std::string, float> params;
-  std::string current;
-  float time = 0.0f;
+  std::shared_ptr<const Ctl> ctl;
+  bool loaded = false;
+  std::string loadedName;
+  std::vector<float> values;  // the controller's parameters, by index
+  // Parameters the controller does not declare (or all, without one).
+  std::vector<std::string> extraNames;
+  std::vector<float> extraValues;
+  int current = -1;  // controller state; -1 for a free state name
+  std::string currentName;
+  double length = 0.0;
+  bool loop = false;
+  bool hasState = false;
+  double time = 0.0;
+  // Bumped on every state entry, so event loops notice a change.
+  std::uint32_t entries = 0;
+  std::vector<std::string> unknownStates;  // logged once each
+
+  float* find(std::string_view name) {
+    if (ctl) {
+      if (const int i = ctl->findParam(name); i >= 0) return &values[static_cast<std::size_t>(i)];
+    }
+    for (std::size_t i = 0; i < extraNames.size(); ++i) {
+      if (extraNames[i] == name) return &extraValues[i];
+    }
+    return nullptr;
+  }
+  const float* find(std::string_view name) const { return const_cast<State*>(this)->find(name); }
+  float& slot(std::string_view name) {
+    if (float* v = find(name)) return *v;
+    extraNames.emplace_back(name);
+    extraValues.push_back(0.0f);
+    return extraValues.back();
+  }
 };
 
 Animator::Animator() : state_(std::make_unique<State>()) {}
 Animator::~Animator() = default;
 
-void Animator::setBool(std::string_view n, bool v) { state_->params[std::string(n)] = v ? 1.0f : 0.0f; }
+void Animator::ensureLoaded() {
+  State& s = *state_;
+  // Code may name the controller after the component was added.
+  if (s.loaded && s.loadedName == controller) return;
+  s.loaded = true;
+  s.loadedName = controller;
+  const bool hadController = s.ctl != nullptr;
+  s.ctl = controller.empty() ? nullptr : Ctl::load(world(), controller);
+  if (hadController) {
+    s.hasState = false;
+    s.current = -1;
+    s.currentName.clear();
+  }
+  if (!s.ctl) return;
+  s.values.clear();
+  for (const auto& p : s.ctl->params) s.values.push_back(p.value);
+  // Values set before the controller loaded carry over.
+  for (std::size_t i = 0; i < s.extraNames.size();) {
+    if (const int p = s.ctl->findParam(s.extraNames[i]); p >= 0) {
+      s.values[static_cast<std::size_t>(p)] = s.extraValues[i];
+      s.extraNames.erase(s.extraNames.begin() + static_cast<long>(i));
+      s.extraValues.erase(s.extraValues.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  if (!s.hasState && s.ctl->defaultState >= 0) enter(s.ctl->defaultState, 0.0);
+}
+
+void Animator::enter(int index, double time) {
+  State& s = *state_;
+  const Ctl::State& st = s.ctl->states[static_cast<std::size_t>(index)];
+  s.current = index;
+  s.currentName = st.name;
+  s.length = st.length;
+  s.loop = st.loop && st.length > 0.0f;
+  s.hasState = true;
+  s.time = time;
+  ++s.entries;
+}
+
+void Animator::setBool(std::string_view n, bool v) { state_->slot(n) = v ? 1.0f : 0.0f; }
 bool Animator::getBool(std::string_view n) const { return getFloat(n) != 0.0f; }
-void Animator::setInteger(std::string_view n, int v) { state_->params[std::string(n)] = static_cast<float>(v); }
+void Animator::setInteger(std::string_view n, int v) { state_->slot(n) = static_cast<float>(v); }
 int Animator::getInteger(std::string_view n) const { return static_cast<int>(getFloat(n)); }
-void Animator::setFloat(std::string_view n, float v) { state_->params[std::string(n)] = v; }
+void Animator::setFloat(std::string_view n, float v) { state_->slot(n) = v; }
 float Animator::getFloat(std::string_view n) const {
-  auto it = state_->params.find(std::string(n));
-  return it == state_->params.end() ? 0.0f : it->second;
+  const float* v = state_->find(n);
+  return v ? *v : 0.0f;
 }
 void Animator::setTrigger(std::string_view n) { setBool(n, true); }
-void Animator::resetTrigger(std::string_view n) { setBool(n, false); }
-bool Animator::hasParameter(std::string_view n) const { return state_->params.contains(std::string(n)); }
-void Animator::play(std::string_view s, float) {
-  state_->current = s;
-  state_->time = 0.0f;
+void Animator::resetTrigger(std::string_view n) {
+  if (float* v = state_->find(n)) *v = 0.0f;
 }
-bool Animator::hasState(std::string_view) const { return true; }
-const std::string& Animator::currentState() const { return state_->current; }
-float Animator::stateTime() const { return state_->time; }
-float Animator::normalizedTime() const { return state_->time; }
-void Animator::created() {}
-void Animator::update() {}
+bool Animator::hasParameter(std::string_view n) const { return state_->find(n) != nullptr; }
+
+void Animator::play(std::string_view name, float normalizedTime) {
+  ensureLoaded();
+  State& s = *state_;
+  const double nt = std::max(0.0f, normalizedTime);
+  if (s.ctl) {
+    const int i = s.ctl->findState(name);
+    if (i < 0) {
+      if (std::find(s.unknownStates.begin(), s.unknownStates.end(), name) == s.unknownStates.end()) {
+        s.unknownStates.emplace_back(name);
+        world().log().warning("Animator on " + object().path() + ": controller \"" + s.ctl->name +
+                              "\" has no state \"" + std::string(name) + "\"");
+      }
+      return;
+    }
+    enter(i, nt * s.ctl->states[static_cast<std::size_t>(i)].length);
+    return;
+  }
+  // No controller: any name is a one-second state that does not loop.
+  s.current = -1;
+  s.currentName = name;
+  s.length = 1.0;
+  s.loop = false;
+  s.hasState = true;
+  s.time = nt;
+  ++s.entries;
+}
+
+bool Animator::hasState(std::string_view name) const {
+  const_cast<Animator*>(this)->ensureLoaded();
+  return !state_->ctl || state_->ctl->findState(name) >= 0;
+}
+const std::string& Animator::currentState() const { return state_->currentName; }
+float Animator::stateTime() const { return static_cast<float>(state_->time); }
+float Animator::normalizedTime() const {
+  const State& s = *state_;
+  if (!s.hasState) return 0.0f;
+  return s.length > 0.0 ? static_cast<float>(s.time / s.length) : 1.0f;
+}
+float Animator::stateLength() const { return state_->hasState ? static_cast<float>(state_->length) : 0.0f; }
+const AnimatorController* Animator::controllerData() const { return state_->ctl.get(); }
+
+void Animator::created() { ensureLoaded(); }
+
+bool Animator::takeTransition() {
+  State& s = *state_;
+  const Ctl& ctl = *s.ctl;
+  for (const Ctl::Transition& t : ctl.transitions) {
+    if (t.from >= 0 && t.from != s.current) continue;
+    if (t.exitTime >= 0.0f && normalizedTime() < t.exitTime) continue;
+    bool holds = true;
+    bool usesTrigger = false;
+    for (const Ctl::Condition& c : t.conditions) {
+      const float v = s.values[static_cast<std::size_t>(c.param)];
+      usesTrigger |= ctl.params[static_cast<std::size_t>(c.param)].type == Ctl::ParamType::Trigger;
+      switch (c.compare) {
+        case Ctl::Compare::Set:
+          holds = v != 0.0f;
+          break;
+        case Ctl::Compare::Equals:
+          holds = v == c.value;
+          break;
+        case Ctl::Compare::Greater:
+          holds = v > c.value;
+          break;
+        case Ctl::Compare::Less:
+          holds = v < c.value;
+          break;
+      }
+      if (!holds) break;
+    }
+    if (!holds) continue;
+    // From any state into the current one restarts it only when a trigger
+    // asks; a lasting condition would restart it every frame.
+    if (t.from < 0 && t.to == s.current && !usesTrigger) continue;
+    for (const Ctl::Condition& c : t.conditions) {
+      if (ctl.params[static_cast<std::size_t>(c.param)].type == Ctl::ParamType::Trigger) {
+        s.values[static_cast<std::size_t>(c.param)] = 0.0f;
+      }
+    }
+    enter(t.to, 0.0);
+    return true;
+  }
+  return false;
+}
+
+void Animator::advance(double dt) {
+  State& s = *state_;
+  for (int hop = 0; hop < kMaxHops; ++hop) {
+    const double t0 = s.time;
+    const double t1 = t0 + dt;
+    if (s.current >= 0) {
+      const std::uint32_t entry = s.entries;
+      const Ctl::State& st = s.ctl->states[static_cast<std::size_t>(s.current)];
+      // An event may play another state, switch the object off or destroy
+      // this animator (at the end of the frame): stop at once.
+      auto fire = [&](const Ctl::Event& e) {
+        world().sendMessage(object(), e.op, e.arg);
+        return s.entries == entry && lifecycle().running;
+      };
+      if (s.loop) {
+        const double len = s.length;
+        const double firstLoop = std::floor(t0 / len);
+        const double lastLoop = std::min(std::floor(t1 / len), firstLoop + kMaxLoops);
+        for (double k = firstLoop; k <= lastLoop; k += 1.0) {
+          const double lo = std::max(t0, k * len) - k * len;
+          const double hi = std::min(t1, (k + 1.0) * len) - k * len;
+          for (const Ctl::Event& e : st.events) {
+            if (e.time >= lo && e.time < hi && !fire(e)) return;
+          }
+        }
+      } else {
+        for (const Ctl::Event& e : st.events) {
+          if (e.time >= t0 && e.time < t1 && !fire(e)) return;
+        }
+      }
+    }
+    s.time = t1;
+    if (s.loop || s.current < 0 || s.time < s.length) return;
+    const int next = s.ctl->states[static_cast<std::size_t>(s.current)].next;
+    if (next < 0) return;
+    const double over = s.time - s.length;
+    enter(next, 0.0);
+    if (over <= 0.0) return;
+    dt = over;
+  }
+}
+
+void Animator::update() {
+  ensureLoaded();
+  State& s = *state_;
+  if (!s.hasState && !s.ctl) return;
+  const double dt = double(world().time().deltaTime) * double(speed) * double(clockScale_);
+  if (!(dt > 0.0)) return;  // frozen: no time, no transitions, no events
+  if (s.ctl) takeTransition();
+  if (s.hasState) advance(dt);
+}
 
 void Animator::reflect(ClassBuilder<Animator>& c) {
-  c.field("controller", &Animator::controller).field("speed", &Animator::speed);
+  c.field("controller", &Animator::controller)
+      .field("speed", &Animator::speed)
+      .op("play", &Animator::playState)
+      .op("setTrigger", &Animator::setTrigger)
+      .op("resetTrigger", &Animator::resetTrigger);
 }
 
 }  // namespace sf

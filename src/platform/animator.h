@@ -11,11 +11,18 @@ namespace sf {
 
 struct AnimatorController;
 
-// Plays the states of a controller described in content/animators/NAME.yaml:
-// parameters by name (bool, int, float, trigger), states with lengths,
-// transitions on parameters, and animation events at state times that call
-// operations by name on the components of this object (no receiver needed).
-// The speed follows the object's local clock when it has one.
+// Plays the states of a controller described in content/animators/NAME.yaml
+// (format in content/animators/README.md): parameters by name (bool, int,
+// float, trigger), states with lengths, transitions on parameters, and
+// animation events at state times that call operations by name on the
+// components of this object (no receiver needed). The speed follows the
+// object's local clock when it has one.
+//
+// Each update: the first transition whose conditions hold fires (triggers it
+// tests are consumed), then the state time advances by deltaTime x speed x
+// clock scale, firing every event whose time it crosses, also across loops;
+// a non-looping state that ends enters its `next` state. Without a
+// controller any state name plays, as a state of 1 s that does not loop.
 class Animator final : public Component {
  public:
   std::string controller;  // content name
@@ -31,18 +38,23 @@ class Animator final : public Component {
   void resetTrigger(std::string_view name);
   bool hasParameter(std::string_view name) const;
 
-  // Starts a state from its beginning (or at a normalised time); an unknown
-  // state is logged and ignored.
+  // Starts a state from its beginning (or at a normalised time), also the
+  // current one; an unknown state is logged once and ignored.
   void play(std::string_view state, float normalizedTime = 0.0f);
+  void playState(std::string_view state) { play(state); }
   void crossFade(std::string_view state, float duration) { play(state); }
   bool hasState(std::string_view state) const;
   const std::string& currentState() const;
   bool isInState(std::string_view state) const { return currentState() == state; }
   float stateTime() const;       // seconds into the current state
   float normalizedTime() const;  // stateTime / length; above 1 once past the end
+  float stateLength() const;     // seconds; 0 without a current state
+  // The loaded controller; nullptr when none is named or it failed to load.
+  const AnimatorController* controllerData() const;
 
-  // Multiplier applied on top of `speed`, set by the local clock.
+  // Multiplier applied on top of `speed`, set by the local clock; 0 freezes.
   void setClockScale(float s) { clockScale_ = s; }
+  float clockScale() const { return clockScale_; }
 
   void created() override;
   void update() override;
@@ -53,6 +65,10 @@ class Animator final : public Component {
 
  private:
   struct State;
+  void ensureLoaded();
+  void enter(int state, double time);
+  bool takeTransition();
+  void advance(double dt);
   std::unique_ptr<State> state_;
   float clockScale_ = 1.0f;
 };

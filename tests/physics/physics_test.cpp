@@ -48,8 +48,11 @@ class Recorder final : public Component {
 class PhysicsTest : public ::testing::Test {
  protected:
   PhysicsTest() {
+    // All three lists by name: the engine's registerAll() is linked after them.
     registerPlatformComponents(registry_);
-    registry_.add<Recorder>("Recorder");
+    registerPackageComponents(registry_);
+    registerGameComponents(registry_);
+    registry_.add<Recorder>("PhysicsRecorderProbe");
     world_ = std::make_unique<World>(registry_, WorldConfig{});
     world_->log().setEcho(false);
     journal().clear();
