@@ -468,6 +468,7 @@ void SceneLoader::parseEvent(SceneEvent& e, const YAML::Node& v, std::string_vie
     call.operation = oi;
     std::string argPath;
     bool hasArgPath = false;
+    const int before = errors_;
     if (arg && !arg.IsNull()) {
       const int aline = lineOf(arg);
       const std::string expect = std::string("an argument of type ") + argKindName(oi->arg) + " for " +
@@ -517,6 +518,7 @@ void SceneLoader::parseEvent(SceneEvent& e, const YAML::Node& v, std::string_vie
           break;
       }
     }
+    if (errors_ != before) continue;  // never call with a wrong argument
     e.addCall(std::move(call));
     calls_.push_back({&e, e.calls().size() - 1, target.Scalar(), std::move(argPath), hasArgPath, line});
   }

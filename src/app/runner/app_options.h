@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace sf {
+
+// What the command line asked for; shared by the window and the headless runner.
+struct AppOptions {
+  std::filesystem::path headlessScript;  // --headless: run this playtest, no window
+  std::filesystem::path profileDir;      // --profile; empty keeps the profile in memory
+  std::filesystem::path contentDir;      // SF_CONTENT_DIR, else the compiled-in content
+  std::uint64_t seed = 1;                // --seed
+  std::string scene;                     // --scene: build index or name; empty: the menu
+  std::filesystem::path script;          // --script: a playtest the window drives
+  std::filesystem::path screenshot;      // --screenshot: the window saves a frame here
+  long frames = -1;                      // --frames: stop after this many frames; -1 none
+
+  bool headless() const { return !headlessScript.empty(); }
+};
+
+// $XDG_DATA_HOME/swordfight/, or ~/.local/share/swordfight/.
+std::filesystem::path defaultProfileDir();
+// $SF_CONTENT_DIR, or the content folder of the source tree.
+std::filesystem::path defaultContentDir();
+
+}  // namespace sf

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "app/runner/app_options.h"
+#include "platform/reflect.h"
+
+namespace sf {
+
+class World;
+
+// The game as a process starts it: the registry with every component, the
+// world on the content and profile folders, the build list and the first
+// scene. Shared by the window and the headless runner.
+class Game {
+ public:
+  explicit Game(AppOptions options);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Replaced by relaunch(): fetch it again after one.
+  World& world() { return *world_; }
+  Registry& registry() { return registry_; }
+  const AppOptions& options() const { return options_; }
+
+  // Tears the world down and builds it again on the same profile folder,
+  // as a new process would.
+  void relaunch();
+  // The build index that --scene names (index or name); 0 when not given,
+  // -1 when it names nothing in the build list.
+  int firstScene() const;
+
+ private:
+  void boot();
+
+  AppOptions options_;
+  Registry registry_;
+  std::unique_ptr<World> world_;
+};
+
+std::unique_ptr<Game> makeGame(const AppOptions& options);
+
+}  // namespace sf

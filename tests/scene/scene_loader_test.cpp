@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/registration.h"
+#include "platform/render.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
+#include "probe.h"
+
+namespace sf::test {
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(SF_TEST_FIXTURES) / "content";
+
+struct Fixture : ::testing::Test {
+  Registry registry;
+  std::unique_ptr<World> world;
+  void SetUp() override {
+    // Named one by one: registerAll() lives in the engine library, which is
+    // linked after the game's lists.
+    registerPlatformComponents(registry);
+    registerPackageComponents(registry);
+    registerGameComponents(registry);
+    registry.add<Probe>("Probe");
+    WorldConfig cfg;
+    cfg.contentDir = kContent;
+    world = std::make_unique<World>(registry, cfg);
+    world->log().setEcho(false);
+    ASSERT_TRUE(world->scenes().loadBuildList(kContent));
+    Probe::journal().clear();
+  }
+  Probe& probe(std::string_view path) {
+    SceneObject* o = world->find(path);
+    EXPECT_NE(o, nullptr) << path;
+    Probe* p = o ? o->getComponent<Probe>() : nullptr;
+    EXPECT_NE(p, nullptr) << path;
+    return *p;
+  }
+  bool logged(const std::string& text) const { return world->log().contains(text); }
+};
+
+TEST_F(Fixture, BuildListNamesAndIndices) {
+  auto& s = world->scenes();
+  EXPECT_EQ(s.buildCount(), 5);
+  EXPECT_EQ(s.buildIndexOf("second"), 1);
+  EXPECT_EQ(s.buildIndexOf("extra_env"), -1);
+  EXPECT_EQ(s.sceneName(0), "good");
+  EXPECT_EQ(s.sceneName(99), "");
+}
+
+TEST_F(Fixture, GoodFileFillsEveryKindOfField) {
+  ASSERT_TRUE(world->scenes().loadScene(0));
+  EXPECT_EQ(world->scenes().lastErrorCount(), 0);
+  EXPECT_EQ(world->log().errorCount(), 0u);
+  EXPECT_EQ(world->scenes().activeBuildIndex(), 0);
+
+  SceneObject* ground = world->find("/Ground");
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->tag(), "Floor");
+  EXPECT_EQ(ground->layer(), 3);
+  EXPECT_EQ(ground->transform().localPosition, Vec3(1, 2, 3));
+  EXPECT_EQ(ground->transform().localScale, Vec3(2, 2, 2));
+  EXPECT_NEAR(ground->transform().localEulerAngles().y, 90.0f, 1e-3f);
+
+  Probe& p = probe("/Ground");
+  EXPECT_TRUE(p.flag);
+  EXPECT_EQ(p.count, 7);
+  EXPECT_FLOAT_EQ(p.speed, 2.5f);
+  EXPECT_EQ(p.label, "hello");
+  EXPECT_EQ(p.v2, Vec2(1, 2));
+  EXPECT_EQ(p.v3, Vec3(1, 2, 3));
+  EXPECT_EQ(p.colour, Color(0.1f, 0.2f, 0.3f, 0.4f));
+  EXPECT_NEAR(glm::dot(p.turn, quatFromEuler({0, 90, 0})), 1.0f, 1e-5f);
+  EXPECT_EQ(p.mode, Probe::Mode::C);
+  EXPECT_EQ(p.target.get(), world->find("/Other/Kid"));
+  EXPECT_EQ(p.peer.get(), &probe("/Other"));
+  EXPECT_EQ(p.ints, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(p.objs.size(), 3u);
+  EXPECT_EQ(p.objs[0].get(), ground);
+  EXPECT_EQ(p.objs[1].get(), nullptr);
+  EXPECT_EQ(p.objs[2].get(), world->find("/Other/Kid"));
+  EXPECT_EQ(p.rec.a, 4);
+  EXPECT_FLOAT_EQ(p.rec.b, 1.5f);
+  EXPECT_EQ(p.rec.who.get(), world->find("/Other"));
+  ASSERT_EQ(p.recs.size(), 2u);
+  EXPECT_EQ(p.recs[1].who.get(), ground);
+  EXPECT_EQ(p.prefab.get(), world->scenes().findTemplate("crate"));
+
+  // The event: fixed int argument, the carried object, a fixed object, no argument.
+  p.fire();
+  Probe& other = probe("/Other");
+  EXPECT_EQ(other.lastInt, 5);
+  EXPECT_EQ(other.hits, 1);
+  EXPECT_EQ(other.lastObj, "/Other/Kid");
+
+  // Inactive and disabled entries stay so.
+  SceneObject* kid = world->find("/Other/Kid");
+  ASSERT_NE(kid, nullptr);
+  EXPECT_FALSE(kid->activeSelf());
+  EXPECT_FALSE(kid->getComponent<Probe>()->isEnabled());
+}
+
+TEST_F(Fixture, TemplateInstanceWithOverridesAndExtras) {
+  ASSERT_TRUE(world->scenes().loadScene(0));
+  SceneObject* crate = world->find("/Crate1");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_TRUE(crate->activeInHierarchy());
+  EXPECT_EQ(crate->transform().localPosition, Vec3(5, 0, 0));
+  Probe& root = probe("/Crate1");
+  Probe& lid = probe("/Crate1/Lid");
+  EXPECT_EQ(root.count, 50);
+  // References inside the template point into the copy.
+  EXPECT_EQ(root.target.get(), world->find("/Crate1/Lid"));
+  EXPECT_EQ(lid.peer.get(), &root);
+  EXPECT_EQ(lid.label, "open");
+  EXPECT_EQ(lid.target.get(), world->find("/Ground"));
+  EXPECT_TRUE(world->find("/Crate1/Lid")->activeInHierarchy());
+  EXPECT_NE(crate->getComponent<MeshRenderer>(), nullptr);
+  EXPECT_NE(world->find("/Crate1/Extra"), nullptr);
+
+  // The template itself is untouched, never active and not a scene root.
+  const SceneObject* t = world->scenes().findTemplate("crate");
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->isTemplate());
+  EXPECT_FALSE(t->activeInHierarchy());
+  EXPECT_EQ(t->getComponent<Probe>()->count, 1);
+  EXPECT_EQ(t->getComponent<Probe>()->target.get(), t->findChild("Lid"));
+  const auto& roots = world->roots();
+  EXPECT_EQ(std::count(roots.begin(), roots.end(), t), 0);
+  EXPECT_EQ(world->findObjectOfType<Probe>(), &probe("/Ground"));
+}
+
+TEST_F(Fixture, InstantiatedTemplateIsLive) {
+  const SceneObject* t = world->scenes().findTemplate("crate");
+  ASSERT_NE(t, nullptr);
+  SceneObject& copy = world->instantiate(*t);
+  EXPECT_TRUE(copy.activeInHierarchy());
+  EXPECT_EQ(copy.getComponent<Probe>()->target.get(), copy.findChild("Lid"));
+}
+
+TEST_F(Fixture, ReferencesAreWiredBeforeCallbacksInFileOrder) {
+  ASSERT_TRUE(world->scenes().loadScene(0));
+  const auto& j = Probe::journal();
+  ASSERT_GE(j.size(), 4u);
+  EXPECT_EQ(j[0], "created /Ground target=/Other/Kid");
+  EXPECT_EQ(j[1], "enabled /Ground");
+  EXPECT_EQ(j[2], "created /Other target=/Ground");
+  EXPECT_EQ(j[3], "enabled /Other");
+  // The disabled Kid probe on an inactive object runs nothing.
+  for (const std::string& line : j) EXPECT_EQ(line.find("/Other/Kid "), std::string::npos) << line;
+  world->step(1.0f / 60.0f);
+  EXPECT_NE(std::find(j.begin(), j.end(), "started /Ground"), j.end());
+}
+
+// Every class of content error, with the line it is reported at.
+TEST_F(Fixture, ContentErrorsNameFileAndLine) {
+  ASSERT_TRUE(world->scenes().loadScene(2));
+  struct Case {
+    int line;
+    const char* text;
+  };
+  const Case cases[] = {
+      {4, "expected a registered component type, got \"NoSuchThing\""},
+      {6, "expected a field of Probe, got \"nosuchfield\""},
+      {7, "expected an int for Probe.count, got \"abc\""},
+      {8, "expected [x, y, z] for Probe.v3, got a list of 2"},
+      {9, "expected an absolute path"},
+      {10, "expected an object at path \"/Nowhere\""},
+      {12, "expected an operation of Probe, got \"noSuchOp\""},
+      {13, "expected an argument of type int for Probe.takeInt, got \"x\""},
+      {14, "expected a registered component type, got \"Nope\""},
+      {15, "expected an object at path \"/Missing\""},
+      {16, "expected no argument for Probe.hit, got \"3\""},
+      {18, "expected an object key"},
+      {19, "expected a template in content/templates, got \"no_such_template\""},
+      {23, "expected an enum value (an int) for Probe.mode, got \"1.5\""},
+      {24, "expected true or false for Probe.flag, got \"maybe\""},
+      {25, "expected a field of the record Probe.rec, got \"zz\""},
+      {26, "expected a colour"},
+      {27, "expected a text for Probe.label"},
+      {31, "expected a path inside template crate, got \"NoLid\""},
+      {34, "expected a MeshRenderer on \"Lid\" of template crate"},
+      {36, "expected a layer 0..31, got \"99\""},
+  };
+  for (const Case& c : cases) {
+    const std::string want = "scenes/bad.yaml:" + std::to_string(c.line) + ": " + c.text;
+    EXPECT_TRUE(logged(want)) << want;
+  }
+  // The missing template file is reported once more, under its own name.
+  EXPECT_TRUE(logged("templates/no_such_template.yaml:1: expected a readable content file"));
+  EXPECT_EQ(world->scenes().lastErrorCount(), static_cast<int>(std::size(cases)) + 1);
+  // What was sound still loaded.
+  EXPECT_NE(world->find("/A"), nullptr);
+  EXPECT_NE(world->find("/A")->getComponent<Probe>(), nullptr);
+  EXPECT_NE(world->find("/B"), nullptr);
+  EXPECT_NE(world->find("/C"), nullptr);
+  EXPECT_NE(world->find("/Crate2/Lid"), nullptr);
+  // Calls with a wrong name or argument are dropped; one with an unknown
+  // target stays empty and is skipped when the event runs.
+  ASSERT_EQ(probe("/A").onHit.calls().size(), 1u);
+  EXPECT_EQ(probe("/A").onHit.calls()[0].target.get(), nullptr);
+  probe("/A").fire();
+  EXPECT_EQ(probe("/A").hits, 0);
+}
+
+TEST_F(Fixture, UnparsableFileIsRefusedAndSceneKept) {
+  ASSERT_TRUE(world->scenes().loadScene(1));
+  EXPECT_FALSE(world->scenes().loadScene(3));
+  EXPECT_TRUE(logged("scenes/broken.yaml:4: expected valid YAML"));
+  EXPECT_NE(world->find("/Second"), nullptr);
+  EXPECT_EQ(world->scenes().activeBuildIndex(), 1);
+
+  EXPECT_FALSE(world->scenes().loadScene(4));
+  EXPECT_TRUE(logged("scenes/missing.yaml:1: expected a readable content file"));
+  EXPECT_FALSE(world->scenes().loadScene(17));
+  EXPECT_NE(world->find("/Second"), nullptr);
+}
+
+TEST_F(Fixture, AsyncLoadIsDoneOnALaterFrameAndSwitchesByItself) {
+  ASSERT_TRUE(world->scenes().loadScene(1));
+  world->time().timeScale = 0.0f;
+  auto h = world->scenes().loadSceneAsync(0);
+  EXPECT_FALSE(h->isDone);
+  EXPECT_FLOAT_EQ(h->progress, 0.0f);
+  world->step(1.0f / 60.0f);
+  EXPECT_FALSE(h->isDone);
+  EXPECT_FLOAT_EQ(h->progress, 0.9f);
+  EXPECT_NE(world->find("/Second"), nullptr);
+  world->step(1.0f / 60.0f);
+  EXPECT_TRUE(h->isDone);
+  EXPECT_FALSE(h->failed);
+  EXPECT_FLOAT_EQ(h->progress, 1.0f);
+  EXPECT_EQ(world->find("/Second"), nullptr);
+  EXPECT_NE(world->find("/Ground"), nullptr);
+  EXPECT_EQ(world->scenes().activeBuildIndex(), 0);
+  EXPECT_FLOAT_EQ(world->time().timeScale, 0.0f);  // the game sets it, not the load
+}
+
+TEST_F(Fixture, AsyncLoadOfBrokenFileFailsAndKeepsScene) {
+  ASSERT_TRUE(world->scenes().loadScene(1));
+  auto h = world->scenes().loadSceneAsync(3);
+  world->step(1.0f / 60.0f);
+  world->step(1.0f / 60.0f);
+  EXPECT_TRUE(h->isDone);
+  EXPECT_TRUE(h->failed);
+  EXPECT_NE(world->find("/Second"), nullptr);
+}
+
+TEST_F(Fixture, LoadDuringAFrameSwitchesAtItsEnd) {
+  ASSERT_TRUE(world->scenes().loadScene(0));
+  probe("/Ground").loadOnUpdate = 1;
+  Probe::journal().clear();
+  world->step(1.0f / 60.0f);
+  const auto& j = Probe::journal();
+  EXPECT_NE(std::find(j.begin(), j.end(), "load requested, still here"), j.end());
+  EXPECT_EQ(world->find("/Ground"), nullptr);
+  EXPECT_NE(world->find("/Second"), nullptr);
+  EXPECT_EQ(world->scenes().activeBuildIndex(), 1);
+}
+
+TEST_F(Fixture, AdditiveByListedNameOnly) {
+  ASSERT_TRUE(world->scenes().loadScene(1));
+  EXPECT_TRUE(world->scenes().loadAdditive("extra_env"));
+  EXPECT_NE(world->find("/Second"), nullptr);
+  EXPECT_EQ(probe("/Env").target.get(), world->find("/Second"));
+  EXPECT_EQ(world->scenes().activeBuildIndex(), 1);
+  EXPECT_FALSE(world->scenes().loadAdditive("../scenes/extra_env"));
+  EXPECT_FALSE(world->scenes().loadAdditive("unknown"));
+  EXPECT_FALSE(world->scenes().loadAdditive(""));
+  EXPECT_EQ(world->scenes().findTemplate("../scenes/good"), nullptr);
+}
+
+}  // namespace
+}  // namespace sf::test
