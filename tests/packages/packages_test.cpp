@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/packages/AICharacter.h"
+#include "platform/packages/AdService.h"
+#include "platform/packages/CameraShaker.h"
+#include "platform/packages/Character.h"
+#include "platform/packages/LocalClock.h"
+#include "platform/packages/MeleeInput.h"
+#include "platform/packages/Tween.h"
+#include "platform/packages/WaypointArea.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/registration.h"
+#include "platform/render.h"
+#include "platform/world.h"
+
+namespace sf {
+namespace {
+
+class PackagesTest : public ::testing::Test {
+ protected:
+  PackagesTest() {
+    registerPlatformComponents(registry_);
+    registerPackageComponents(registry_);
+    registerGameComponents(registry_);
+    world_ = std::make_unique<World>(registry_, WorldConfig{});
+    world_->log().setEcho(false);
+  }
+  World& world() { return *world_; }
+  void frames(int n, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < n; ++i) world_->step(dt);
+  }
+  SceneObject& ground() {
+    SceneObject& g = world().createObject("Ground");
+    g.transform().localPosition = {0.0f, -0.5f, 0.0f};
+    g.addComponent<BoxCollider>().size = {100.0f, 1.0f, 100.0f};
+    return g;
+  }
+  // A character body with the parts its death switches off.
+  SceneObject& fighter(const char* name) {
+    SceneObject& o = world().createObject(name);
+    o.addComponent<CapsuleCollider>().center = {0.0f, 0.9f, 0.0f};
+    o.addComponent<Animator>();
+    o.addComponent<Character>();
+    o.addComponent<AICharacter>();
+    return o;
+  }
+
+  Registry registry_;
+  std::unique_ptr<World> world_;
+};
+
+TEST_F(PackagesTest, HealthWrittenToZeroOrBelowDiesOnceAndRevivesWhenRaised) {
+  struct Case {
+    float written;
+    bool dies;
+  };
+  for (Case c : {Case{0.0f, true}, Case{-35.0f, true}, Case{0.5f, false}}) {
+    SceneObject& o = fighter("Fighter");
+    auto* ch = o.getComponent<Character>();
+    auto* body = o.getComponent<CapsuleCollider>();
+    auto* ai = o.getComponent<AICharacter>();
+    int deaths = 0, revivals = 0;
+    SceneObject* carried = nullptr;
+    ch->onDeath.addListener(o, [&](SceneObject* dead) {
+      ++deaths;
+      carried = dead;
+    });
+    ch->onRevive.addListener(o, [&](SceneObject*) { ++revivals; });
+    frames(2);
+
+    ch->currentHealth = c.written;
+    frames(10);
+    EXPECT_EQ(ch->isDead, c.dies) << c.written;
+    EXPECT_EQ(deaths, c.dies ? 1 : 0) << c.written;
+    EXPECT_EQ(body->isEnabled(), !c.dies);
+    EXPECT_EQ(ai->isEnabled(), !c.dies);
+    if (c.dies) {
+      EXPECT_EQ(carried, &o);
+      EXPECT_EQ(o.getComponent<Animator>()->currentState(), "Death1");
+    }
+
+    ch->currentHealth = 100.0f;
+    frames(2);
+    EXPECT_FALSE(ch->isDead);
+    EXPECT_EQ(revivals, c.dies ? 1 : 0);
+    EXPECT_TRUE(body->isEnabled());
+    EXPECT_TRUE(ai->isEnabled());
+    if (c.dies) {
+      EXPECT_EQ(o.getComponent<Animator>()->currentState(), "Idle");
+    }
+    EXPECT_EQ(deaths, c.dies ? 1 : 0);
+    world().destroy(o);
+    frames(1);
+  }
+}
+
+TEST_F(PackagesTest, LethalDamageDiesAtOnceAndADeadCharacterTakesNoMore) {
+  SceneObject& o = fighter("Fighter");
+  auto* ch = o.getComponent<Character>();
+  int deaths = 0, received = 0;
+  ch->onDeath.addListener(o, [&](SceneObject*) { ++deaths; });
+  ch->damageReceived.connect(o, [&](const DamageRecord& r) { received += r.damageValue; });
+  frames(1);
+  DamageRecord hit;
+  hit.damageValue = 60;
+  ch->takeDamage(hit, true);
+  EXPECT_FALSE(ch->isDead);
+  ch->takeDamage(hit, true);
+  EXPECT_TRUE(ch->isDead);
+  EXPECT_EQ(deaths, 1);
+  ch->takeDamage(hit, true);
+  frames(5);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(received, 120);
+  EXPECT_FLOAT_EQ(ch->currentHealth, -20.0f);
+  EXPECT_EQ(ch->lastDamage.damageValue, 60);
+}
+
+TEST_F(PackagesTest, InputLockStopsAttacksUntilReleased) {
+  SceneObject& o = world().createObject("Player");
+  o.addComponent<Animator>();
+  o.addComponent<Character>();
+  auto& melee = o.addComponent<MeleeInput>();
+  frames(1);
+  melee.lockInput = true;
+  world().input().set(Input::Attack, true);
+  frames(1);
+  world().input().set(Input::Attack, false);
+  melee.attack();
+  frames(1);
+  EXPECT_EQ(melee.attacksStarted, 0);
+  EXPECT_FALSE(melee.isAttacking);
+
+  melee.lockInput = false;
+  world().input().set(Input::Attack, true);
+  frames(1);
+  world().input().set(Input::Attack, false);
+  EXPECT_EQ(melee.attacksStarted, 1);
+  EXPECT_TRUE(melee.isAttacking);
+  EXPECT_EQ(o.getComponent<Animator>()->currentState(), "Attack1");
+}
+
+TEST_F(PackagesTest, PausedLocalClockFreezesAiMovementAndAnimator) {
+  ground();
+  SceneObject& route = world().createObject("Route");
+  auto& area = route.addComponent<WaypointArea>();
+  area.points = {{0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}};
+  area.waitTime = 0.0f;
+  SceneObject& o = fighter("Enemy");
+  auto& clock = o.addComponent<LocalClock>();
+  o.getComponent<AICharacter>()->waypointArea = &area;
+  frames(30);
+  float x0 = o.transform().position().x;
+  EXPECT_GT(x0, 0.1f);
+
+  clock.paused = true;
+  frames(2);
+  x0 = o.transform().position().x;
+  float y0 = o.transform().position().y;
+  frames(60);
+  EXPECT_FLOAT_EQ(o.transform().position().x, x0);
+  EXPECT_FLOAT_EQ(o.transform().position().y, y0);
+  EXPECT_EQ(o.getComponent<Animator>()->clockScale(), 0.0f);
+
+  clock.paused = false;
+  frames(30);
+  EXPECT_GT(o.transform().position().x, x0 + 0.1f);
+  EXPECT_EQ(o.getComponent<Animator>()->clockScale(), 1.0f);
+}
+
+TEST(TweenEase, Table) {
+  using E = Tween::Ease;
+  struct Case {
+    E e;
+    float t;
+    float want;
+  };
+  const Case cases[] = {
+      {E::Linear, 0.5f, 0.5f},          {E::InQuad, 0.5f, 0.25f},          {E::OutQuad, 0.5f, 0.75f},
+      {E::InOutQuad, 0.25f, 0.125f},    {E::InOutQuad, 0.75f, 0.875f},     {E::InCubic, 0.5f, 0.125f},
+      {E::OutCubic, 0.5f, 0.875f},      {E::InOutCubic, 0.25f, 0.0625f},   {E::InSine, 0.5f, 0.2928932f},
+      {E::OutSine, 0.5f, 0.7071068f},   {E::InOutSine, 0.25f, 0.1464466f}, {E::InExpo, 0.5f, 0.03125f},
+      {E::OutExpo, 0.5f, 0.96875f},     {E::InOutExpo, 0.25f, 0.015625f},  {E::InBack, 0.5f, -0.0876975f},
+      {E::OutBack, 0.5f, 1.0876975f},   {E::InOutBack, 0.5f, 0.5f},        {E::InElastic, 0.5f, -0.015625f},
+      {E::OutElastic, 0.5f, 1.015625f}, {E::InOutElastic, 0.5f, 0.5f},     {E::InQuad, 2.0f, 1.0f},
+      {E::OutCubic, -1.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(Tween::ease(c.e, c.t), c.want, 1e-5f) << static_cast<int>(c.e) << " at " << c.t;
+  }
+  for (int e = 0; e <= static_cast<int>(E::InOutElastic); ++e) {
+    EXPECT_NEAR(Tween::ease(static_cast<E>(e), 0.0f), 0.0f, 1e-6f) << e;
+    EXPECT_NEAR(Tween::ease(static_cast<E>(e), 1.0f), 1.0f, 1e-6f) << e;
+  }
+  EXPECT_FLOAT_EQ(Tween::value(10.0f, 20.0f, 0.5f, E::InQuad), 12.5f);
+}
+
+TEST_F(PackagesTest, AlphaFadeLoopsBackAndForth) {
+  SceneObject& o = world().createObject("Glow");
+  auto& r = o.addComponent<MeshRenderer>();
+  r.color = {1.0f, 0.5f, 0.2f, 1.0f};
+  Tween::fadeAlpha(r, 0.2f, 2.0f);
+  const float at[] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
+  const float want[] = {0.6f, 0.2f, 0.6f, 1.0f, 0.6f};
+  float t = 0.0f;
+  for (int i = 0; i < 5; ++i) {
+    while (t < at[i] - 1e-4f) {
+      frames(1, 0.05f);
+      t += 0.05f;
+    }
+    EXPECT_NEAR(r.color.w, want[i], 0.02f) << "at " << at[i];
+  }
+  EXPECT_FLOAT_EQ(r.color.x, 1.0f);
+}
+
+TEST_F(PackagesTest, ShakeFadesInThenDecaysToNothingTheSameEachTime) {
+  SceneObject& a = world().createObject("CamA");
+  SceneObject& b = world().createObject("CamB");
+  auto& sa = a.addComponent<CameraShaker>();
+  auto& sb = b.addComponent<CameraShaker>();
+  frames(1);
+  sa.shakeOnce(4.0f, 10.0f, 0.2f, 1.0f);
+  sb.shakeOnce(4.0f, 10.0f, 0.2f, 1.0f);
+  const float bound = 4.0f * 0.15f * std::sqrt(3.0f) * 1.001f;
+  float early = 0.0f, late = 0.0f, peak = 0.0f;
+  for (int i = 1; i <= 62; ++i) {
+    sa.advance(0.02f);
+    sb.advance(0.02f);
+    float m = glm::length(sa.positionOffset());
+    EXPECT_EQ(sa.positionOffset(), sb.positionOffset());
+    EXPECT_LE(m, bound);
+    peak = std::max(peak, m);
+    if (i <= 5) early = std::max(early, m);
+    if (i >= 50 && i < 60) late = std::max(late, m);
+  }
+  EXPECT_GT(peak, 0.05f);
+  EXPECT_LT(late, peak * 0.5f);
+  EXPECT_EQ(sa.activeShakes, 0);
+  EXPECT_EQ(sa.positionOffset(), Vec3(0.0f));
+  EXPECT_EQ(sa.rotationOffset(), Vec3(0.0f));
+  (void)early;
+}
+
+TEST_F(PackagesTest, AdRequestIsTakenShownAndRewardedThroughTheProfile) {
+  SceneObject& o = world().createObject("Ads");
+  auto& ads = o.addComponent<AdService>();
+  Prefs& prefs = world().prefs();
+  frames(1);
+  EXPECT_FALSE(ads.showing);
+
+  // Watched to the end: reward even while the game's time is stopped.
+  prefs.setInt("RewardAdCallDB", 1);
+  world().time().timeScale = 0.0f;
+  frames(1);
+  EXPECT_TRUE(ads.showing);
+  EXPECT_EQ(prefs.getInt("RewardAdCallDB"), 0);
+  frames(60 * 4);
+  EXPECT_EQ(prefs.getInt("finished"), 0);
+  frames(61);
+  EXPECT_FALSE(ads.showing);
+  EXPECT_EQ(prefs.getInt("finished"), 1);
+  world().time().timeScale = 1.0f;
+
+  // Closed early: no reward. One request, one ad.
+  prefs.setInt("finished", 0);
+  prefs.setInt("RewardAdCallDB", 1);
+  frames(1);
+  ads.cancelAd();
+  frames(400);
+  EXPECT_EQ(prefs.getInt("finished"), 0);
+  EXPECT_EQ(ads.adsShown, 2);
+
+  // Offline: nothing shows, the request waits.
+  world().device().setInternetReachable(false);
+  prefs.setInt("RewardAdCallDB", 1);
+  frames(10);
+  EXPECT_FALSE(ads.showing);
+  EXPECT_EQ(prefs.getInt("RewardAdCallDB"), 1);
+  world().device().setInternetReachable(true);
+  frames(1);
+  EXPECT_TRUE(ads.showing);
+  ads.finishAd();
+  EXPECT_EQ(prefs.getInt("finished"), 1);
+  EXPECT_EQ(ads.adsFinished, 2);
+}
+
+}  // namespace
+}  // namespace sf
