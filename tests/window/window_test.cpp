@@ -66,7 +66,9 @@ bool readPng(const fs::path& file, Picture& out) {
   return true;
 }
 
-// Runs the game windowed on a fresh profile; returns its exit code.
+// Runs the game windowed on a fresh profile; returns its exit code and
+// leaves what it printed in `output`.
+std::string output;
 int runWindowed(const std::string& script, const fs::path& shot) {
   const fs::path dir = fs::temp_directory_path() / ("sf_window_" + std::to_string(getpid()) + "_" + script);
   fs::remove_all(dir);
@@ -77,7 +79,11 @@ int runWindowed(const std::string& script, const fs::path& shot) {
                     (kHere / (script + ".play")).string() + "' --screenshot '" + shot.string() +
                     "' --frames 600 >'" + (dir / "out.txt").string() + "' 2>&1";
   int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream log(dir / "out.txt");
+  output = std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  fs::remove_all(dir);
+  return code;
 }
 
 class WindowTest : public ::testing::Test {
@@ -92,8 +98,8 @@ class WindowTest : public ::testing::Test {
 
 TEST_F(WindowTest, MenuIsDrawnAndLevelDiffers) {
   const fs::path menuShot = shot("menu"), levelShot = shot("level");
-  ASSERT_EQ(runWindowed("menu", menuShot), 0);
-  ASSERT_EQ(runWindowed("level", levelShot), 0);
+  ASSERT_EQ(runWindowed("menu", menuShot), 0) << output;
+  ASSERT_EQ(runWindowed("level", levelShot), 0) << output;
   Picture menu, level;
   ASSERT_TRUE(readPng(menuShot, menu));
   ASSERT_TRUE(readPng(levelShot, level));
@@ -120,7 +126,7 @@ TEST_F(WindowTest, MenuIsDrawnAndLevelDiffers) {
 
 TEST_F(WindowTest, FailingScriptFailsTheRun) {
   const fs::path s = shot("failing");
-  EXPECT_EQ(runWindowed("failing", s), 1);
+  EXPECT_EQ(runWindowed("failing", s), 1) << output;
   Picture p;
   EXPECT_TRUE(readPng(s, p)) << "the last frame is saved also when the script fails";
 }
