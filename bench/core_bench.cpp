@@ -1,0 +1,180 @@
+// Engine core costs: the frame loop, the scheduler and heap allocations in a
+// steady-state frame (counted by replacing the global operator new).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+
+#include "platform/physics.h"
+#include "platform/registration.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace sf {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class Empty : public Component {
+ public:
+  static void reflect(ClassBuilder<Empty>&) {}
+  void update() override {}
+};
+
+// A component doing what game code does each frame: a frame routine, a
+// timed routine, a repeating invoke and a one-shot chain.
+class Busy : public Component {
+ public:
+  int ticks = 0;
+  static void reflect(ClassBuilder<Busy>& c) { c.op("tick", &Busy::tick).op("chain", &Busy::chain); }
+  void started() override {
+    startRoutine(eachFrame());
+    startRoutine(timed());
+    invokeRepeating("tick", 0.1f, 0.25f);
+    invoke("chain", 0.3f);
+  }
+  void update() override { transform().localPosition.x += world().time().deltaTime; }
+  void tick() { ++ticks; }
+  void chain() { invoke("chain", 0.3f); }
+  Routine eachFrame() {
+    for (;;) co_await NextFrame{};
+  }
+  Routine timed() {
+    for (;;) co_await Wait{0.2};
+  }
+};
+
+struct Setup {
+  Registry registry;
+  std::unique_ptr<World> world;
+  explicit Setup(bool everything = false) {
+    if (everything) {
+      registerPlatformComponents(registry);
+      registerPackageComponents(registry);
+      registerGameComponents(registry);
+    } else {
+      registerPlatformComponents(registry);
+    }
+    registry.add<Empty>("Empty");
+    registry.add<Busy>("Busy");
+    world = std::make_unique<World>(registry, WorldConfig{});
+    world->log().setEcho(false);
+  }
+};
+
+void BM_FrameLoopEmptyUpdate(benchmark::State& state) {
+  Setup s;
+  const auto n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) s.world->createObject("o").addComponent<Empty>();
+  s.world->step(kDt);
+  for (auto _ : state) s.world->step(kDt);
+  state.counters["per_1000_objects"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n / 1000.0,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameLoopEmptyUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Frames with 10 000 invokes pending far ahead: a frame must not pay for them.
+void BM_SchedulerPendingIdle(benchmark::State& state) {
+  Setup s;
+  auto& c = s.world->createObject("o").addComponent<Busy>();
+  for (int i = 0; i < 10000; ++i) c.invoke("tick", 1e6f + static_cast<float>(i));
+  for (auto _ : state) s.world->step(kDt);
+}
+BENCHMARK(BM_SchedulerPendingIdle)->Unit(benchmark::kMicrosecond);
+
+// 10 000 repeating invokes spread over a second: about 170 run each frame.
+void BM_SchedulerPendingFiring(benchmark::State& state) {
+  Setup s;
+  auto& c = s.world->createObject("o").addComponent<Busy>();
+  for (int i = 0; i < 10000; ++i) c.invokeRepeating("tick", static_cast<float>(i) * 1e-4f, 1.0f);
+  for (auto _ : state) s.world->step(kDt);
+  state.counters["calls_per_frame"] =
+      benchmark::Counter(static_cast<double>(c.ticks) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_SchedulerPendingFiring)->Unit(benchmark::kMicrosecond);
+
+// Adding 10 000 invokes and running them all.
+void BM_SchedulerAddAndRun(benchmark::State& state) {
+  Setup s;
+  auto& c = s.world->createObject("o").addComponent<Busy>();
+  s.world->scheduler().reserve(20000);
+  for (auto _ : state) {
+    for (int i = 0; i < 10000; ++i) c.invoke("tick", static_cast<float>(i % 7) * 1e-3f);
+    s.world->step(kDt);
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_SchedulerAddAndRun)->Unit(benchmark::kMicrosecond);
+
+// Heap allocations in a steady-state frame; the target is 0.
+void countAllocations(benchmark::State& state, World& world) {
+  for (int i = 0; i < 120; ++i) world.step(kDt);  // past start-up and first waits
+  long frames = 0;
+  const long before = gAllocations.load();
+  for (auto _ : state) {
+    world.step(kDt);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames));
+}
+
+void BM_AllocationsCoreFrame(benchmark::State& state) {
+  Setup s;
+  for (int i = 0; i < 200; ++i) {
+    SceneObject& o = s.world->createDormant("busy", nullptr);
+    o.addComponent<Busy>();
+    o.transform().localPosition =
+        Vec3{static_cast<float>(i % 20) * 3.0f, 0.0f, static_cast<float>(i / 20) * 3.0f};
+    SceneObject& child = s.world->createDormant("child", &o);
+    child.addComponent<Empty>();
+    child.addComponent<SphereCollider>().isTrigger = (i % 2) == 0;
+    o.setDormant(false);
+  }
+  countAllocations(state, *s.world);
+}
+BENCHMARK(BM_AllocationsCoreFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_AllocationsScene(benchmark::State& state, const char* scene) {
+  Setup s(true);
+  const char* env = std::getenv("SF_CONTENT_DIR");
+  const std::filesystem::path content = env ? env : SF_CONTENT_DIR_DEFAULT;
+  if (!s.world->scenes().loadSceneFile(content / "scenes" / (std::string(scene) + ".yaml"))) {
+    state.SkipWithError("scene did not load");
+    return;
+  }
+  countAllocations(state, *s.world);
+  state.counters["components"] = static_cast<double>(s.world->liveComponentCount());
+}
+BENCHMARK_CAPTURE(BM_AllocationsScene, demo, "demo")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AllocationsScene, level1, "level1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AllocationsScene, survival, "survival")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace sf
+
+BENCHMARK_MAIN();
