@@ -8,6 +8,9 @@
 #include "platform/packages/AICharacter.h"
 #include "platform/packages/CameraShaker.h"
 #include "platform/packages/Character.h"
+#include "platform/packages/CutscenePlayer.h"
+#include "platform/packages/EventCounter.h"
+#include "platform/packages/FloatingText.h"
 #include "platform/packages/MeleeInput.h"
 #include "platform/packages/OrbitCamera.h"
 #include "platform/registration.h"
@@ -90,6 +93,76 @@ TEST_F(ArenaSceneTest, PlayerClimbsAStepAndStopsAtAWall) {
   EXPECT_LT(x, 14.75f - 0.35f);
   EXPECT_GT(x, 13.5f);
   EXPECT_NEAR(player->transform().position().y, 0.0f, 0.05f);
+}
+
+}  // namespace
+}  // namespace sf
+
+namespace sf {
+namespace {
+
+TEST_F(ArenaSceneTest, CutsceneTakesTheCameraAndHandsItBack) {
+  ASSERT_TRUE(world->scenes().loadScene(15));
+  frames(2);
+  auto* cam = world->findObjectOfType<OrbitCamera>();
+  auto* intro = world->find("/Arena/Intro")->getComponent<CutscenePlayer>();
+  auto* events = world->find("/Arena/Intro")->getComponent<EventCounter>();
+  auto* done = world->find("/Arena/IntroDone")->getComponent<EventCounter>();
+  Vec3 before = cam->transform().position();
+  intro->play();
+  EXPECT_TRUE(intro->isPlaying());
+  EXPECT_FLOAT_EQ(intro->duration(), 2.0f);
+  frames(1);
+  EXPECT_FALSE(cam->isEnabled());
+  EXPECT_NEAR(cam->transform().position().y, 8.0f, 0.1f);
+  frames(70);
+  EXPECT_EQ(events->value, 1);
+  EXPECT_EQ(done->value, 0);
+  frames(60);
+  EXPECT_FALSE(intro->isPlaying());
+  EXPECT_EQ(done->value, 1);
+  EXPECT_EQ(events->value, 1);
+  EXPECT_TRUE(cam->isEnabled());
+  frames(1);
+  EXPECT_NEAR(glm::length(cam->transform().position() - before), 0.0f, 1e-3f);
+  EXPECT_EQ(world->log().errorCount(), 0u) << errors(world->log());
+}
+
+TEST_F(ArenaSceneTest, OrbitCameraTakesUpWrittenStateAndDrag) {
+  ASSERT_TRUE(world->scenes().loadScene(15));
+  frames(1);
+  auto* cam = world->findObjectOfType<OrbitCamera>();
+  cam->followSharpness = 0.0f;
+  world->findObjectOfType<CameraShaker>()->setEnabled(false);
+  Vec3 target = world->find("/Player")->transform().position();
+  cam->horizontalAngle = 90.0f;
+  cam->verticalAngle = 0.0f;
+  cam->height = 3.0f;
+  cam->distance = 5.0f;
+  frames(1);
+  Vec3 p = cam->transform().position() - target;
+  EXPECT_NEAR(p.x, -5.0f, 1e-3f);
+  EXPECT_NEAR(p.y, 3.0f, 1e-3f);
+  EXPECT_NEAR(p.z, 0.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(cam->horizontalAngle, 90.0f);
+  world->input().look = {10.0f, 0.0f};
+  frames(1);
+  EXPECT_FLOAT_EQ(cam->horizontalAngle, 90.0f + 10.0f * cam->dragSpeed);
+}
+
+TEST_F(ArenaSceneTest, PopupsArePooledAndExpire) {
+  ASSERT_TRUE(world->scenes().loadScene(15));
+  frames(1);
+  auto* ft = FloatingText::instance(*world);
+  ASSERT_NE(ft, nullptr);
+  for (int i = 0; i < ft->poolSize + 5; ++i) ft->show(std::to_string(i), 1, {0.0f, 1.0f, 0.0f});
+  EXPECT_EQ(ft->liveCount, ft->poolSize);
+  EXPECT_EQ(static_cast<int>(ft->popups().size()), ft->poolSize);
+  EXPECT_EQ(ft->lastText, std::to_string(ft->poolSize + 4));
+  frames(30);
+  EXPECT_GT(ft->popups()[0].position.y, 1.0f);
+  frames(60);  // style 1 lives 1.2 s
+  EXPECT_EQ(ft->liveCount, 0);
 }
 
 }  // namespace

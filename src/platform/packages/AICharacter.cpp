@@ -105,7 +105,8 @@ void AICharacter::enabled() {
   lastArea_ = nullptr;
   motor_.grounded = false;
   motor_.verticalSpeed = 0.0f;
-  initProvider();
+  // The provider is set up once; a revival keeps the tags it learnt since.
+  if (!targetProvider()) initProvider();
 }
 
 void AICharacter::disabled() {

@@ -37,6 +37,7 @@ struct CutscenePlayer::Data {
   Vec3 savedPos{0.0f};
   Quat savedRot{1.0f, 0.0f, 0.0f, 0.0f};
   std::vector<RefBase> switchedOff;
+  std::vector<Ref<SceneObject>> targets;  // per event, found when playing starts
 };
 
 CutscenePlayer::CutscenePlayer() : data_(std::make_unique<Data>()) {}
@@ -174,6 +175,12 @@ void CutscenePlayer::play() {
   }
   d.cam = cam;
   d.switchedOff.clear();
+  d.targets.clear();
+  for (const Data::Event& e : d.events) {
+    SceneObject* t = e.target.empty() ? &object() : world().find(e.target);
+    if (!t) world().log().warning("cutscene " + cutscene + ": no object " + e.target);
+    d.targets.emplace_back(t);
+  }
   if (cam) {
     d.savedPos = cam->transform().position();
     d.savedRot = cam->transform().rotation();
@@ -232,12 +239,10 @@ void CutscenePlayer::lateUpdate() {
     cam->transform().setRotation(rot);
   }
   while (playing && d.nextEvent < d.events.size() && d.events[d.nextEvent].time <= d.time) {
-    const Data::Event& e = d.events[d.nextEvent++];
-    SceneObject* target = e.target.empty() ? &object() : world().find(e.target);
-    if (!target) {
-      world().log().warning("cutscene " + cutscene + ": no object " + e.target);
-      continue;
-    }
+    std::size_t i = d.nextEvent++;
+    const Data::Event& e = d.events[i];
+    SceneObject* target = d.targets[i].get();
+    if (!target) continue;
     if (Component* c = target->getComponent(*e.component)) e.op->call(*c, e.arg);
   }
   if (playing && d.time >= d.duration) finish();

@@ -7,7 +7,10 @@
 
 namespace sf {
 
-void MarkerManager::created() { markers_.reserve(std::max<std::size_t>(16, tracked.size())); }
+void MarkerManager::created() {
+  markers_.reserve(std::max<std::size_t>(16, tracked.size()));
+  cameras_.reserve(8);
+}
 
 void MarkerManager::track(SceneObject* target) {
   if (!target) return;
@@ -25,10 +28,9 @@ void MarkerManager::lateUpdate() {
   SceneObject* camObj = camera.get();
   Camera* cam = camObj ? camObj->getComponent<Camera>() : nullptr;
   if (!cam) {
-    // Picked once; a scene's cameras rarely change.
-    std::vector<Camera*> cams;
-    world().findObjectsOfType(cams);
-    for (Camera* c : cams) {
+    cameras_.clear();
+    world().findObjectsOfType(cameras_);
+    for (Camera* c : cameras_) {
       if (!cam || c->depth > cam->depth) cam = c;
     }
     if (cam) camera = &cam->object();

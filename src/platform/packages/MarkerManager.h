@@ -9,6 +9,8 @@
 
 namespace sf {
 
+class Camera;
+
 // On-screen markers over tracked objects (e.g. the targets of a mission). The
 // window draws them while this object is active; deactivating it hides all.
 class MarkerManager final : public Component {
@@ -35,6 +37,7 @@ class MarkerManager final : public Component {
 
  private:
   std::vector<Marker> markers_;
+  std::vector<Camera*> cameras_;
 };
 
 }  // namespace sf
