@@ -139,6 +139,8 @@ TEST_F(Fixture, InstantiatedTemplateIsLive) {
   SceneObject& copy = world->instantiate(*t);
   EXPECT_TRUE(copy.activeInHierarchy());
   EXPECT_EQ(copy.getComponent<Probe>()->target.get(), copy.findChild("Lid"));
+  ASSERT_NE(copy.findChild("Lid"), nullptr);
+  EXPECT_TRUE(copy.findChild("Lid")->activeInHierarchy());
 }
 
 TEST_F(Fixture, ReferencesAreWiredBeforeCallbacksInFileOrder) {

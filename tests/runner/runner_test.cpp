@@ -1,0 +1,217 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/runner/game.h"
+#include "app/runner/playtest_runner.h"
+#include "app/runner/state_hash.h"
+#include "platform/prefs.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
+
+extern char** environ;
+
+namespace sf {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path scratch(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("sf_runner_" + std::to_string(::getpid())) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+struct GameRun {
+  int code = -1;
+  std::string output;
+};
+
+// Runs the built game with an argv (no shell) and collects what it printed.
+GameRun runGame(const std::vector<std::string>& args, const fs::path& dir) {
+  const fs::path out = dir / "output.txt";
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  std::vector<std::string> all{SF_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  GameRun r;
+  if (posix_spawn(&pid, SF_BINARY, &fa, nullptr, argv.data(), environ) != 0) return r;
+  posix_spawn_file_actions_destroy(&fa);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(out);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  r.output = ss.str();
+  return r;
+}
+
+struct ScriptCase {
+  const char* name;
+  const char* script;
+  int code;
+  const char* output;  // expected in what the game printed
+};
+
+class ExitCodes : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ExitCodes, OfTheBuiltGame) {
+  const ScriptCase& c = GetParam();
+  const fs::path dir = scratch(c.name);
+  const fs::path script = dir / (std::string(c.name) + ".play");
+  std::ofstream(script) << c.script;
+  const GameRun r = runGame({"--headless", script.string(), "--profile", (dir / "profile").string()}, dir);
+  EXPECT_EQ(r.code, c.code) << r.output;
+  EXPECT_NE(r.output.find(c.output), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ExitCodes,
+    ::testing::Values(
+        ScriptCase{"pass", "# comment\nscene 14\nframes 2\nexpect /Counter EventCounter.value == 0\n", 0,
+                   "passed"},
+        ScriptCase{"fail_expect", "scene demo\n\nexpect /Counter EventCounter.value > 3\n", 1,
+                   "fail_expect.play:3: expected /Counter EventCounter.value > 3, got 0"},
+        ScriptCase{"fail_missing", "scene demo\nexpect-active /Nowhere true\n", 1,
+                   "fail_missing.play:2: expected an object at /Nowhere, got none"},
+        ScriptCase{"fail_locked", "scene demo\nclick /Canvas/LockedButton\n", 1,
+                   "fail_locked.play:2: expected an interactable button at /Canvas/LockedButton, got not "
+                   "interactable"},
+        ScriptCase{"fail_inactive", "scene demo\nclick /Canvas/AdPanel/Close\n", 1,
+                   "fail_inactive.play:2: expected an active button at /Canvas/AdPanel/Close, got inactive"},
+        ScriptCase{"fail_type", "scene demo\nexpect @Button Button.interactable == true\n", 1,
+                   "fail_type.play:2: expected one active object with Button, got 2"},
+        ScriptCase{"fail_text", "scene demo\nexpect-text /Canvas/Title \"Other\"\n", 1,
+                   "fail_text.play:2: expected /Canvas/Title text \"Other\", got \"Demo\""},
+        ScriptCase{"fail_audio", "scene demo\nframes 1\nexpect-audio \"demo_click\"\n", 1,
+                   "fail_audio.play:3: expected clip \"demo_click\" played since the last step, got none"},
+        ScriptCase{"fail_pref", "expect-pref cash == 5\n", 1,
+                   "fail_pref.play:1: expected pref \"cash\" == 5, got absent"},
+        ScriptCase{"bad_command", "scene demo\njump 3\n", 2,
+                   "bad_command.play:2: expected a command, got \"jump\""},
+        ScriptCase{"bad_component", "expect /A Nope.x == 1\n", 2,
+                   "bad_component.play:1: expected a registered component type, got \"Nope\""},
+        ScriptCase{"bad_field", "expect /A EventCounter.nope == 1\n", 2,
+                   "bad_field.play:1: expected a field of EventCounter, got \"nope\""},
+        ScriptCase{"bad_op", "call /A EventCounter nope\n", 2,
+                   "bad_op.play:1: expected an operation of EventCounter, got \"nope\""},
+        ScriptCase{"bad_arg", "call /A EventCounter count 3\n", 2, "bad_arg.play:1: expected no argument"},
+        ScriptCase{"bad_value", "expect /A EventCounter.value == many\n", 2,
+                   "bad_value.play:1: expected an int"},
+        ScriptCase{"bad_scene", "scene nowhere\n", 2,
+                   "bad_scene.play:1: expected a build index or scene name"},
+        ScriptCase{"bad_quote", "expect-log \"open\n", 2, "bad_quote.play:1: expected a closing \""},
+        ScriptCase{"bad_action", "input fly down\n", 2, "bad_action.play:1: expected attack"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Runner, MissingScriptIsABadScript) {
+  const fs::path dir = scratch("missing");
+  const GameRun r =
+      runGame({"--headless", (dir / "none.play").string(), "--profile", (dir / "p").string()}, dir);
+  EXPECT_EQ(r.code, 2);
+}
+
+TEST(Runner, HelpListsTheOptions) {
+  const fs::path dir = scratch("help");
+  const GameRun r = runGame({"--help"}, dir);
+  EXPECT_EQ(r.code, 0);
+  for (const char* opt :
+       {"--headless", "--profile", "--seed", "--scene", "--script", "--screenshot", "--frames"}) {
+    EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
+  }
+}
+
+AppOptions options(const fs::path& profile, std::uint64_t seed = 1) {
+  AppOptions o;
+  o.profileDir = profile;
+  o.seed = seed;
+  o.headlessScript = "inline.play";
+  return o;
+}
+
+PlaytestRunner::Status drive(PlaytestRunner& r, Game& g, int maxFrames = 100000) {
+  for (int i = 0; i < maxFrames && r.tick(g) == PlaytestRunner::Status::Running; ++i)
+    g.world().step(1.0f / 60.0f);
+  return r.status();
+}
+
+TEST(Runner, FramesAndSecondsAdvanceExactly) {
+  auto game = makeGame(options(scratch("frames") / "p"));
+  PlaytestRunner r;
+  ASSERT_TRUE(r.loadText("scene demo\nframes 0\nframes 3\n", "inline.play", *game)) << r.message();
+  const auto start = game->world().frame();
+  EXPECT_EQ(drive(r, *game), PlaytestRunner::Status::Passed);
+  EXPECT_EQ(game->world().frame() - start, 3);
+
+  ASSERT_TRUE(r.loadText("seconds 1\n", "inline.play", *game));
+  const double t0 = game->world().time().time;
+  EXPECT_EQ(drive(r, *game), PlaytestRunner::Status::Passed);
+  EXPECT_GE(game->world().time().time - t0, 1.0 - 1e-6);
+  EXPECT_LT(game->world().time().time - t0, 1.0 + 1.0 / 60.0);
+}
+
+TEST(Runner, SecondsFailWhileTimeIsStopped) {
+  auto game = makeGame(options(scratch("stopped") / "p"));
+  PlaytestRunner r;
+  ASSERT_TRUE(r.loadText("scene demo\nseconds 2\n", "inline.play", *game));
+  game->world().time().timeScale = 0.0f;
+  EXPECT_EQ(drive(r, *game, 5000), PlaytestRunner::Status::Failed);
+  EXPECT_EQ(r.exitCode(), 1);
+  EXPECT_NE(r.message().find("inline.play:2: expected 2 scaled seconds to pass, got time stopped"),
+            std::string::npos)
+      << r.message();
+}
+
+TEST(Runner, RelaunchKeepsTheProfileAndStartsOver) {
+  auto game = makeGame(options(scratch("relaunch") / "p"));
+  PlaytestRunner r;
+  ASSERT_TRUE(r.loadText("scene demo\npref cash 700\nfloat 1\n", "inline.play", *game) == false);
+  ASSERT_TRUE(
+      r.loadText("scene demo\npref cash 700\ncall /Counter EventCounter count\nrelaunch\n"
+                 "expect-pref cash == 700\nexpect-scene 0\nscene demo\n"
+                 "expect /Counter EventCounter.value == 0\n",
+                 "inline.play", *game))
+      << r.message();
+  EXPECT_EQ(drive(r, *game), PlaytestRunner::Status::Passed) << r.message();
+}
+
+// The same scene, input and seed, stepped the same number of frames, ends in
+// the same state.
+std::uint64_t demoHash(std::uint64_t seed, const fs::path& profile) {
+  auto game = makeGame(options(profile, seed));
+  World& w = game->world();
+  EXPECT_TRUE(w.scenes().loadScene(w.scenes().buildIndexOf("demo")));
+  for (int i = 0; i < 240; ++i) {
+    w.input().move = Vec2{std::sin(i * 0.1f), 1.0f};
+    if (i == 30) w.prefs().setInt("RewardAdCallDB", 1);
+    w.step(1.0f / 60.0f);
+  }
+  return stateHash(w);
+}
+
+TEST(Determinism, DemoSceneHashesTheSameTwice) {
+  const std::uint64_t a = demoHash(3, scratch("det_a") / "p");
+  const std::uint64_t b = demoHash(3, scratch("det_b") / "p");
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, 0u);
+}
+
+}  // namespace
+}  // namespace sf
