@@ -492,10 +492,23 @@ void MainMenuScript::startLoading() {
   startRoutine(showProgress());
 }
 
+// A scene that could not be read never switches; the player gets the sword
+// screen back instead of a bar that stays full forever.
+void MainMenuScript::backFromFailedLoad() {
+  world().log().error("could not load scene " + std::to_string(loadingProgress->buildIndex));
+  loadingProgress.reset();
+  counter = 0.0f;
+  show(loadingScrenCanvas, false);
+  show(SwordSelectionCanvas, true);
+  currentState = MainMenuState::SwordSelectionScreen;
+  setPlayerProperties();
+}
+
 Routine MainMenuScript::showProgress() {
   while (true) {
     if (!loadingProgress || loadingProgress->isDone) {
       counter = 100.0f;
+      if (loadingProgress && loadingProgress->failed) backFromFailedLoad();
       co_return;
     }
     if (loadingImage) loadingImage->fillAmount = counter / 100.0f;

@@ -143,6 +143,7 @@ class MainMenuScript final : public Component {
   void openSettings(bool fromQualityLevel);
   void openSwordScreen(SceneObject* from);
   void startLoading();
+  void backFromFailedLoad();
 };
 
 }  // namespace sf

@@ -208,6 +208,9 @@ TEST_F(MenuTest, SwordBrowseBuyAndSelect) {
   EXPECT_EQ(prefs().getInt(keys::LoadLevel), 12);
   m->SwordScreenOptions(3);
   EXPECT_EQ(prefs().getInt(keys::Player1SwordSelected), 2);
+  // This world has no build list: the load is refused and the screen stays.
+  EXPECT_EQ(m->currentState, State::SwordSelectionScreen);
+  EXPECT_TRUE(world->log().contains("not in the build list"));
   EXPECT_EQ(world->audio().played().size(), 8u);  // every sword option clicks
 }
 
@@ -357,6 +360,26 @@ TEST_F(MenuTest, LoadingBarIsPacedAndRunsWithTimeStopped) {
   m->loadingProgress->isDone = true;
   frame(2);
   EXPECT_FLOAT_EQ(m->counter, 100.0f);
+}
+
+TEST_F(MenuTest, FailedLoadGivesTheSwordScreenBack) {
+  build();
+  m->modeSelectionOptions(0);
+  m->SwordSelectionCanvas->setActive(false);
+  m->loadingScrenCanvas->setActive(true);
+  m->currentState = State::LoadingScreen;
+  auto load = std::make_shared<AsyncLoad>();
+  m->loadingProgress = load;
+  m->startRoutine(m->showProgress());
+  frame(3);
+  load->failed = true;
+  load->isDone = true;
+  frame();
+  EXPECT_EQ(m->currentState, State::SwordSelectionScreen);
+  EXPECT_TRUE(active("SwordCanvas"));
+  EXPECT_FALSE(active("LoadingCanvas"));
+  EXPECT_TRUE(active("Player1"));
+  EXPECT_TRUE(world->log().contains("could not load scene"));
 }
 
 TEST_F(MenuTest, ScreenTransitions) {
