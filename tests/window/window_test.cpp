@@ -73,11 +73,15 @@ int runWindowed(const std::string& script, const fs::path& shot) {
   const fs::path dir = fs::temp_directory_path() / ("sf_window_" + std::to_string(getpid()) + "_" + script);
   fs::remove_all(dir);
   fs::create_directories(dir);
+  // Our own X authority file: xvfb-run then keeps no temporary folder of its own.
+  const fs::path auth = dir / "Xauthority";
+  std::ofstream(auth).flush();
   std::string cmd = "env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -n " +
-                    std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x720x24' '" +
-                    std::string(SF_BINARY) + "' --profile '" + (dir / "profile").string() + "' --script '" +
-                    (kHere / (script + ".play")).string() + "' --screenshot '" + shot.string() +
-                    "' --frames 600 >'" + (dir / "out.txt").string() + "' 2>&1";
+                    std::to_string(100 + getpid() % 800) + " -f '" + auth.string() +
+                    "' -s '-screen 0 1280x720x24' '" + std::string(SF_BINARY) + "' --profile '" +
+                    (dir / "profile").string() + "' --script '" + (kHere / (script + ".play")).string() +
+                    "' --screenshot '" + shot.string() + "' --frames 600 >'" + (dir / "out.txt").string() +
+                    "' 2>&1";
   int status = std::system(cmd.c_str());
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream log(dir / "out.txt");
