@@ -80,7 +80,7 @@ class Singleton : public Component {
     }
   }
 
-  void keepAcrossScenes() {}
+  void keepAcrossScenes() { world().keepAcrossScenes(object()); }
 
   static void CreateInstance(World& world) {
     State& s = state(world);

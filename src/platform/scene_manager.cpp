@@ -128,7 +128,7 @@ bool SceneManager::build(const std::filesystem::path& file, bool additive) {
     lastErrors_ = 1;
     return false;
   }
-  if (!additive) world_.clearScene();
+  if (!additive) world_.clearScene(true);
   ++impl_->loadingDepth;
   const int outerErrors = impl_->errors;
   impl_->errors = 0;

@@ -289,12 +289,35 @@ void World::runDelayedDestroys() {
   }
 }
 
-void World::clearScene() {
+void World::clearScene(bool keepPersistent) {
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
   delayedDestroys_.clear();
-  while (!roots_.empty()) destroyNow(*roots_.back());
-  startQueue_.clear();
+  if (!keepPersistent) {
+    while (!roots_.empty()) destroyNow(*roots_.back());
+    startQueue_.clear();
+    return;
+  }
+  // A destroyed hook may change the roots; look again after each.
+  for (;;) {
+    auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](SceneObject* r) { return !keptAcrossScenes(*r); });
+    if (it == roots_.rend()) break;
+    destroyNow(**it);
+  }
+}
+
+void World::keepAcrossScenes(SceneObject& object) {
+  SceneObject* root = &object;
+  while (root->parent()) root = root->parent();
+  if (keptAcrossScenes(*root)) return;
+  std::erase_if(persistentRoots_, [](const RefBase& r) { return r.object() == nullptr; });
+  persistentRoots_.emplace_back();
+  persistentRoots_.back().assign(root);
+}
+
+bool World::keptAcrossScenes(const SceneObject& root) const {
+  return std::any_of(persistentRoots_.begin(), persistentRoots_.end(),
+                     [&](const RefBase& r) { return r.object() == &root; });
 }
 
 // ---- lookup --------------------------------------------------------------

@@ -75,7 +75,11 @@ class World {
   void destroy(SceneObject& object, float delay = 0.0f);
   void destroy(Component& component, float delay = 0.0f);
   // Destroys every scene object now (not templates): the scene is left.
-  void clearScene();
+  // With keepPersistent, roots marked by keepAcrossScenes stay (a scene change).
+  void clearScene(bool keepPersistent = false);
+  // Marks the root of `object` to survive scene changes.
+  void keepAcrossScenes(SceneObject& object);
+  bool keptAcrossScenes(const SceneObject& root) const;
 
   const std::vector<SceneObject*>& roots() const { return roots_; }
   // "/Root/Child" from the roots, or a plain name searched among active objects.
@@ -135,6 +139,7 @@ class World {
   std::vector<Component*> components_;  // all components in creation order
   std::vector<Component*> startQueue_;
   std::vector<RefBase> destroyQueue_;
+  std::vector<RefBase> persistentRoots_;
   std::vector<RefBase> componentDestroyQueue_;
   struct Delayed {
     double due;

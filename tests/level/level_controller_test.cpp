@@ -1,5 +1,9 @@
+#include <filesystem>
+#include <fstream>
+
 #include "level/Singleton.h"
 #include "level_fixture.h"
+#include "platform/scene_manager.h"
 
 namespace sf::test {
 namespace {
@@ -218,6 +222,30 @@ TEST_F(SingletonTest, ANewWorldStartsAfresh) {
   world = std::make_unique<World>(registry, WorldConfig{});
   EXPECT_FALSE(Solo::Destroyed(*world));
   EXPECT_NE(Solo::Instance(*world), nullptr);
+}
+
+TEST_F(SingletonTest, PersistentInstanceOutlivesASceneChange) {
+  SceneObject& keeper = world->createDormant("Keeper", nullptr);
+  keeper.addComponent<Solo>().Persistent = true;
+  keeper.setDormant(false);
+  EXPECT_TRUE(Solo::Instantiated(*world));
+  Solo* kept = Solo::Instance(*world);
+  ASSERT_EQ(&kept->object(), &keeper);
+  world->createObject("Scenery");
+
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("sf_singleton_" + std::to_string(world->serial()));
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "next.yaml";
+  std::ofstream(file) << "objects:\n  - name: NextScene\n";
+  ASSERT_TRUE(world->scenes().loadSceneFile(file));
+  world->step(1.0f / 60.0f);
+  std::filesystem::remove_all(dir);
+
+  EXPECT_EQ(world->find("Scenery"), nullptr);
+  EXPECT_NE(world->find("NextScene"), nullptr);
+  EXPECT_EQ(world->find("Keeper"), &keeper);
+  EXPECT_EQ(Solo::Instance(*world), kept);
 }
 
 }  // namespace
