@@ -300,7 +300,8 @@ void World::clearScene(bool keepPersistent) {
   }
   // A destroyed hook may change the roots; look again after each.
   for (;;) {
-    auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](SceneObject* r) { return !keptAcrossScenes(*r); });
+    auto it =
+        std::find_if(roots_.rbegin(), roots_.rend(), [&](SceneObject* r) { return !keptAcrossScenes(*r); });
     if (it == roots_.rend()) break;
     destroyNow(**it);
   }
