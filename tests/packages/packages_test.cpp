@@ -11,6 +11,7 @@
 #include "platform/packages/Character.h"
 #include "platform/packages/LocalClock.h"
 #include "platform/packages/MeleeInput.h"
+#include "platform/packages/RangedWeapon.h"
 #include "platform/packages/Tween.h"
 #include "platform/packages/WaypointArea.h"
 #include "platform/physics.h"
@@ -172,6 +173,49 @@ TEST_F(PackagesTest, PausedLocalClockFreezesAiMovementAndAnimator) {
   frames(30);
   EXPECT_GT(o.transform().position().x, x0 + 0.1f);
   EXPECT_EQ(o.getComponent<Animator>()->clockScale(), 1.0f);
+}
+
+TEST_F(PackagesTest, AiStartsWhenActivatedAndFollowsAReplacedRoute) {
+  ground();
+  SceneObject& a = world().createObject("RouteA");
+  a.addComponent<WaypointArea>().points = {{-10.0f, 0.0f, 0.0f}};
+  SceneObject& b = world().createObject("RouteB");
+  b.addComponent<WaypointArea>().points = {{0.0f, 0.0f, 10.0f}};
+  SceneObject& o = fighter("Enemy");
+  auto* ai = o.getComponent<AICharacter>();
+  ai->waypointArea = a.getComponent<WaypointArea>();
+  o.setActive(false);
+  frames(30);
+  EXPECT_FLOAT_EQ(o.transform().position().x, 0.0f);
+
+  o.setActive(true);
+  frames(60);
+  EXPECT_EQ(ai->state, AICharacter::State::Patrol);
+  EXPECT_LT(o.transform().position().x, -0.5f);
+
+  ai->waypointArea = b.getComponent<WaypointArea>();
+  Vec3 p = o.transform().position();
+  frames(60);
+  EXPECT_GT(o.transform().position().z, p.z + 0.5f);
+}
+
+TEST_F(PackagesTest, RangedWeaponRaisesEmptyClipWhenFiredDry) {
+  SceneObject& o = world().createObject("Gun");
+  auto& gun = o.addComponent<RangedWeapon>();
+  gun.ammo = 2;
+  gun.fireInterval = 0.0f;
+  int empty = 0;
+  gun.onEmptyClip.addListener(o, [&](SceneObject*) { ++empty; });
+  frames(1);
+  gun.fire();
+  gun.fire();
+  EXPECT_EQ(gun.ammo, 0);
+  EXPECT_EQ(empty, 0);
+  gun.fire();
+  EXPECT_EQ(empty, 1);
+  gun.reload();
+  EXPECT_EQ(gun.ammo, 10);
+  EXPECT_EQ(gun.reserveAmmo, 20);
 }
 
 TEST(TweenEase, Table) {

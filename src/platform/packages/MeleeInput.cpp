@@ -118,7 +118,8 @@ void MeleeInput::update() {
     if (left || attackTime_ > kAttackFallback) attackEnd();
   }
   if (lockInput) queued_ = false;
-  if (in.pressed[Input::Attack] && !lockInput && !isBlocking) attack();
+  // A frozen or paused character does not start attacks.
+  if (in.pressed[Input::Attack] && !lockInput && !isBlocking && dt > 0.0f) attack();
 }
 
 void MeleeInput::disabled() {

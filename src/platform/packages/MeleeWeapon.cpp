@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/packages/Character.h"
+#include "platform/packages/LocalClock.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 
@@ -28,6 +29,7 @@ void MeleeWeapon::update() {
     hitWindowOpen = false;
     return;
   }
+  if (LocalClock::scaleFor(object()) <= 0.0f) return;  // frozen mid-swing
   Vec3 point = transform().transformPoint(tip);
   overlaps_.clear();
   world().physics().overlapSphere(point, reach, overlaps_);

@@ -38,7 +38,6 @@ void RangedWeapon::fire() {
     }
     break;
   }
-  if (ammo == 0) onEmptyClip.invoke(&object());
 }
 
 void RangedWeapon::reload() {

@@ -8,7 +8,8 @@
 namespace sf {
 
 // A gun: fire() spends one round and casts a ray from the object forward that
-// damages the first character hit; firing an empty clip raises onEmptyClip.
+// damages the first character hit; pulling the trigger on an empty clip
+// raises onEmptyClip.
 class RangedWeapon final : public Component {
  public:
   int ammo = 10;
