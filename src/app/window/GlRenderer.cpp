@@ -380,15 +380,15 @@ void GlRenderer::poseOf(const MeshRenderer& r, Mat4& model, float& flash) const 
       if (isWeaponName(o->name())) weapon = o;
     }
     if (weapon) {
-      Vec3 grip =
-          weapon->parent() ? weapon->parent()->transform().position() : weapon->transform().position();
+      // A weapon object's origin is its grip.
+      Vec3 grip = weapon->transform().position();
       Mat4 swing(1.0f);
       if (pose == Pose::Attack) {
         float sweep = -1.1f + 2.4f * smooth(0.0f, 0.55f, t) - 1.3f * smooth(0.6f, 1.0f, t);
         float chop = -0.9f * std::sin(kPi * t);
         swing = glm::rotate(Mat4(1.0f), sweep, root.up()) * glm::rotate(Mat4(1.0f), chop, root.right());
       } else {
-        swing = glm::rotate(Mat4(1.0f), 1.2f, root.forward());
+        swing = glm::rotate(Mat4(1.0f), -1.3f, root.up()) * glm::rotate(Mat4(1.0f), -0.45f, root.right());
       }
       part = glm::translate(Mat4(1.0f), grip) * swing * glm::translate(Mat4(1.0f), -grip) * model;
     }
