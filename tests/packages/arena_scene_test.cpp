@@ -8,11 +8,14 @@
 #include "platform/packages/AICharacter.h"
 #include "platform/packages/CameraShaker.h"
 #include "platform/packages/Character.h"
+#include "platform/packages/Companion.h"
 #include "platform/packages/CutscenePlayer.h"
 #include "platform/packages/EventCounter.h"
 #include "platform/packages/FloatingText.h"
+#include "platform/packages/MarkerManager.h"
 #include "platform/packages/MeleeInput.h"
 #include "platform/packages/OrbitCamera.h"
+#include "platform/packages/PlayerController.h"
 #include "platform/registration.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
@@ -163,6 +166,74 @@ TEST_F(ArenaSceneTest, PopupsArePooledAndExpire) {
   EXPECT_GT(ft->popups()[0].position.y, 1.0f);
   frames(60);  // style 1 lives 1.2 s
   EXPECT_EQ(ft->liveCount, 0);
+}
+
+}  // namespace
+}  // namespace sf
+
+namespace sf {
+namespace {
+
+TEST_F(ArenaSceneTest, JumpLeavesTheGroundAndRollCostsStamina) {
+  ASSERT_TRUE(world->scenes().loadScene(15));
+  frames(2);
+  SceneObject* player = world->find("/Player");
+  auto* pc = player->getComponent<PlayerController>();
+  auto* ch = player->getComponent<Character>();
+  world->input().set(Input::Jump, true);
+  frames(1);
+  world->input().set(Input::Jump, false);
+  frames(10);
+  EXPECT_FALSE(pc->isGrounded);
+  EXPECT_GT(player->transform().position().y, 0.5f);
+  frames(60);
+  EXPECT_TRUE(pc->isGrounded);
+  EXPECT_NEAR(player->transform().position().y, 0.0f, 0.05f);
+
+  float stamina = ch->currentStamina;
+  float z = player->transform().position().z;
+  world->input().set(Input::Roll, true);
+  frames(1);
+  world->input().set(Input::Roll, false);
+  EXPECT_TRUE(pc->isRolling);
+  EXPECT_NEAR(ch->currentStamina, stamina - pc->rollStaminaCost, 0.5f);
+  frames(40);
+  EXPECT_FALSE(pc->isRolling);
+  EXPECT_GT(player->transform().position().z, z + 3.0f);
+}
+
+TEST_F(ArenaSceneTest, CompanionFindsAndFollowsThePlayer) {
+  ASSERT_TRUE(world->scenes().loadScene(15));
+  const SceneObject* tpl = world->scenes().findTemplate("companion");
+  ASSERT_NE(tpl, nullptr);
+  SceneObject& buddy = world->instantiate(*tpl, Vec3{8.0f, 0.0f, 8.0f}, Quat{1.0f, 0.0f, 0.0f, 0.0f});
+  frames(1);
+  auto* c = buddy.getComponent<Companion>();
+  c->findPlayer();
+  EXPECT_EQ(c->player.get(), world->find("/Player"));
+  c->stay();
+  frames(30);
+  EXPECT_NEAR(buddy.transform().position().x, 8.0f, 1e-3f);
+  c->follow();
+  frames(300);
+  Vec3 d = buddy.transform().position() - world->find("/Player")->transform().position();
+  d.y = 0.0f;
+  EXPECT_NEAR(glm::length(d), c->followDistance, 0.2f);
+}
+
+TEST_F(ArenaSceneTest, MarkersFollowTrackedObjectsOnScreen) {
+  ASSERT_TRUE(world->scenes().loadScene(15));
+  frames(2);
+  auto* markers = world->findObjectOfType<MarkerManager>();
+  ASSERT_NE(markers, nullptr);
+  EXPECT_EQ(markers->visibleCount, 1);
+  ASSERT_EQ(markers->markers().size(), 1u);
+  Vec2 s = markers->markers()[0].screen;
+  EXPECT_GT(s.x, 0.0f);
+  EXPECT_LT(s.x, 640.0f);  // the enemy stands left of the camera's line
+  world->find("/Enemy")->setActive(false);
+  frames(1);
+  EXPECT_EQ(markers->visibleCount, 0);
 }
 
 }  // namespace
