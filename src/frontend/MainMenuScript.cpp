@@ -102,7 +102,6 @@ void MainMenuScript::playerScreeOptions(int options) {
       currentState = MainMenuState::PlayScreen;
       break;
     case 1: {
-      int k = 0;
       // The panel that is not on show comes up, with its owned state.
       const Ref<SceneObject>& panelOn = firstOnShow ? player2Panel : player1Panel;
       const Ref<SceneObject>& panelOff = firstOnShow ? player1Panel : player2Panel;
@@ -120,7 +119,7 @@ void MainMenuScript::playerScreeOptions(int options) {
       } else if (playerSelectionPlayButton) {
         playerSelectionPlayButton->interactable = false;
       }
-      k = firstOnShow ? 1 : 0;
+      const int k = firstOnShow ? 1 : 0;
       p.setInt(keys::PlayerSelected, k);
       playerCounter = k;
       break;
