@@ -195,6 +195,7 @@ struct Physics::Impl {
     Vec3 center{0.0f};
     Vec3 dims{0.0f};
     Prim prim;
+    Vec3 fatLo{0.0f}, fatHi{0.0f};  // its box in the broadphase
   };
   struct Event {
     EventKind kind;
@@ -219,6 +220,7 @@ struct Physics::Impl {
   std::vector<std::uint64_t> current;
   std::vector<int> candidates;
   std::vector<Event> events;
+  std::vector<Event> later;
 
   Impl() {
     solidBroadphase.m_deferedcollide = true;
@@ -230,6 +232,7 @@ struct Physics::Impl {
     current.reserve(4096);
     candidates.reserve(1024);
     events.reserve(8192);
+    later.reserve(8192);
   }
 
   ~Impl() {
@@ -259,8 +262,8 @@ struct Physics::Impl {
   }
 
   // Rebuilds the Bullet shape and pose when the object moved or the
-  // collider's fields changed; returns whether anything did.
-  bool syncEntry(Entry& e) {
+  // collider's fields changed: 0 nothing did, 1 it moved, 2 it changed shape.
+  int syncEntry(Entry& e) {
     Collider& c = *e.collider;
     const Mat4 m = c.transform().localToWorld();
     Vec3 dims(0.0f);
@@ -280,7 +283,7 @@ struct Physics::Impl {
                               glm::length(Vec3(m[0])) != glm::length(Vec3(e.pose[0])) ||
                               glm::length(Vec3(m[1])) != glm::length(Vec3(e.pose[1])) ||
                               glm::length(Vec3(m[2])) != glm::length(Vec3(e.pose[2]));
-    if (!shapeChanged && m == e.pose && c.center == e.center) return false;
+    if (!shapeChanged && m == e.pose && c.center == e.center) return 0;
     e.pose = m;
     e.center = c.center;
     e.dims = dims;
@@ -309,7 +312,24 @@ struct Physics::Impl {
     t.setOrigin(toBt(primCenter(p)));
     t.setRotation(toBt(p.rot));
     e.obj.setWorldTransform(t);
-    return true;
+    return shapeChanged ? 2 : 1;
+  }
+
+  // A shape that moves gets a broadphase box a little larger than itself, so
+  // that moving a little needs no tree update; a still one keeps a tight box.
+  static constexpr float kFatMargin = 0.3f;
+  void refreshBounds(Entry& e, bool reshaped) {
+    Vec3 lo(0.0f), hi(0.0f);
+    primBounds(e.prim, lo, hi);
+    if (!reshaped && glm::all(glm::greaterThanEqual(lo, e.fatLo)) &&
+        glm::all(glm::lessThanEqual(hi, e.fatHi)))
+      return;
+    const float margin = reshaped ? 1e-3f : kFatMargin;
+    e.fatLo = lo - Vec3(margin);
+    e.fatHi = hi + Vec3(margin);
+    btBroadphaseInterface& bp =
+        e.trigger ? static_cast<btBroadphaseInterface&>(triggerBroadphase) : solidBroadphase;
+    bp.setAabb(e.obj.getBroadphaseHandle(), toBt(e.fatLo), toBt(e.fatHi), &dispatcher);
   }
 
   void insert(Entry& e) {
@@ -317,6 +337,7 @@ struct Physics::Impl {
     const int group = e.trigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::DefaultFilter;
     worldOf(e).addCollisionObject(&e.obj, group, btBroadphaseProxy::AllFilter);
     e.inWorld = true;
+    refreshBounds(e, true);
     if (e.trigger) triggerSlots.push_back(e.collider->proxy);
   }
 
@@ -350,7 +371,7 @@ struct Physics::Impl {
         insert(e);
         continue;
       }
-      if (syncEntry(e)) worldOf(e).updateSingleAabb(&e.obj);
+      if (const int change = syncEntry(e)) refreshBounds(e, change == 2);
     }
   }
 
@@ -383,7 +404,7 @@ struct Physics::Impl {
     current.clear();
     for (const int t : triggerSlots) {
       Entry& te = *entries[static_cast<std::size_t>(t)];
-      Vec3 lo, hi;
+      Vec3 lo(0.0f), hi(0.0f);
       primBounds(te.prim, lo, hi);
       const SceneObject* owner = &te.collider->object();
       gatherAabb(solidBroadphase, lo, hi);
@@ -403,31 +424,31 @@ struct Physics::Impl {
     std::sort(current.begin(), current.end());
   }
 
-  void pushEvent(EventKind kind, std::uint64_t k) {
+  void pushEvent(std::vector<Event>& out, EventKind kind, std::uint64_t k) {
     const int a = keyA(k), b = keyB(k);
-    events.push_back(Event{kind, a, b, entries[static_cast<std::size_t>(a)]->gen,
-                           entries[static_cast<std::size_t>(b)]->gen, k});
+    out.push_back(Event{kind, a, b, entries[static_cast<std::size_t>(a)]->gen,
+                        entries[static_cast<std::size_t>(b)]->gen, k});
   }
 
   void diff() {
+    // Exits first, so that a collider that leaves and another that enters in
+    // the same step reach a tracker in that order.
     events.clear();
+    later.clear();
     std::size_t i = 0, j = 0;
     while (i < pairs.size() || j < current.size()) {
       if (j == current.size() || (i < pairs.size() && pairs[i] < current[j])) {
-        pushEvent(EventKind::Exit, pairs[i++]);
+        pushEvent(events, EventKind::Exit, pairs[i++]);
       } else if (i == pairs.size() || current[j] < pairs[i]) {
-        pushEvent(EventKind::Enter, current[j++]);
+        pushEvent(later, EventKind::Enter, current[j++]);
       } else {
-        pushEvent(EventKind::Stay, current[j]);
+        pushEvent(later, EventKind::Stay, current[j]);
         ++i;
         ++j;
       }
     }
+    events.insert(events.end(), later.begin(), later.end());
     pairs.swap(current);
-    // Exits first, so that a collider that leaves and another that enters in
-    // the same step reach a tracker in that order.
-    std::stable_partition(events.begin(), events.end(),
-                          [](const Event& e) { return e.kind == EventKind::Exit; });
   }
 
   void erasePair(std::uint64_t k) {
@@ -680,9 +701,11 @@ void Physics::syncTransforms() { impl_->sync(); }
 
 void Physics::step() {
   impl_->sync();
-  // The trees are never rebalanced by a pair pass; a little each step.
-  impl_->solidBroadphase.m_sets[0].optimizeIncremental(1);
-  impl_->triggerBroadphase.m_sets[0].optimizeIncremental(1);
+  // No pair pass ever rebalances the trees; do its share of that here.
+  for (btDbvtBroadphase* bp : {&impl_->solidBroadphase, &impl_->triggerBroadphase}) {
+    btDbvt& tree = bp->m_sets[0];
+    if (tree.m_root) tree.optimizeIncremental(1 + tree.m_leaves * 5 / 100);
+  }
   impl_->findOverlaps();
   impl_->diff();
   impl_->dispatch();

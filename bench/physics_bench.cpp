@@ -1,0 +1,245 @@
+// Ray casts and trigger steps through our physics layer, next to the same
+// work on a bare Bullet collision world.
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/registration.h"
+#include "platform/world.h"
+
+// Counts heap allocations, to show a steady-state step makes none.
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace sf {
+namespace {
+
+constexpr int kCharacters = 220;
+constexpr int kSensors = 220;
+constexpr float kSensorRadius = 8.0f;
+constexpr int kCrates = 60;
+constexpr float kArena = 120.0f;  // square side, metres
+constexpr int kRays = 1000;
+constexpr float kRayLength = 40.0f;
+
+struct Layout {
+  std::vector<Vec3> characters, crates;
+  std::vector<Vec3> rayFrom, rayDir;
+  explicit Layout(unsigned seed = 7) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> xz(-kArena / 2, kArena / 2), unit(-1.0f, 1.0f);
+    for (int i = 0; i < kCharacters; ++i) characters.push_back({xz(rng), 0.9f, xz(rng)});
+    for (int i = 0; i < kCrates; ++i) crates.push_back({xz(rng), 1.0f, xz(rng)});
+    for (int i = 0; i < kRays; ++i) {
+      rayFrom.push_back({xz(rng), 1.2f, xz(rng)});
+      Vec3 d(unit(rng), unit(rng) * 0.2f, unit(rng));
+      rayDir.push_back(glm::normalize(d + Vec3(1e-3f)));
+    }
+  }
+};
+
+// The scene through our layer: ground, crates, character capsules with a
+// sensor sphere each as a child.
+struct OurScene {
+  Registry registry;
+  std::unique_ptr<World> world;
+  std::vector<SceneObject*> characters;
+  explicit OurScene(const Layout& l, bool sensors) {
+    // All three lists by name: the engine's registerAll() links after them.
+    registerPlatformComponents(registry);
+    registerPackageComponents(registry);
+    registerGameComponents(registry);
+    world = std::make_unique<World>(registry, WorldConfig{});
+    world->log().setEcho(false);
+    SceneObject& ground = world->createObject("Ground");
+    ground.transform().localPosition = {0, -0.5f, 0};
+    ground.addComponent<BoxCollider>().size = {kArena + 20, 1, kArena + 20};
+    for (const Vec3& p : l.crates) {
+      SceneObject& o = world->createObject("Crate");
+      o.transform().localPosition = p;
+      o.addComponent<BoxCollider>().size = {2, 2, 2};
+    }
+    for (const Vec3& p : l.characters) {
+      SceneObject& o = world->createObject("Character");
+      o.transform().localPosition = p;
+      o.setLayer(8);
+      auto& cap = o.addComponent<CapsuleCollider>();
+      cap.radius = 0.4f;
+      cap.height = 1.8f;
+      characters.push_back(&o);
+      if (!sensors) continue;
+      SceneObject& s = world->createObject("Sensor", &o);
+      auto& sphere = s.addComponent<SphereCollider>();
+      sphere.isTrigger = true;
+      sphere.radius = kSensorRadius;
+    }
+    // A few seconds of steps, as in a running level.
+    for (int i = 0; i < 100; ++i) world->physics().step();
+  }
+};
+
+// The same solids on bare Bullet; sensors optionally inside its broadphase
+// as plain objects, the way a naive port would keep them.
+struct BareScene {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+  btBoxShape groundShape{btVector3((kArena + 20) / 2, 0.5f, (kArena + 20) / 2)};
+  btBoxShape crateShape{btVector3(1, 1, 1)};
+  btCapsuleShape capsuleShape{0.4f, 1.0f};
+  btSphereShape sensorShape{kSensorRadius};
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::vector<btCollisionObject*> characters, sensors;
+
+  btCollisionObject* add(btCollisionShape* shape, Vec3 p, int group, int mask) {
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shape);
+    o->getWorldTransform().setIdentity();
+    o->getWorldTransform().setOrigin(btVector3(p.x, p.y, p.z));
+    world.addCollisionObject(o.get(), group, mask);
+    objects.push_back(std::move(o));
+    return objects.back().get();
+  }
+  BareScene(const Layout& l, bool sensorsInside) {
+    add(&groundShape, {0, -0.5f, 0}, 1, -1);
+    for (const Vec3& p : l.crates) add(&crateShape, p, 1, -1);
+    for (const Vec3& p : l.characters) characters.push_back(add(&capsuleShape, p, 1, -1));
+    if (sensorsInside) {
+      for (const Vec3& p : l.characters) {
+        sensors.push_back(
+            add(&sensorShape, p, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter));
+      }
+    }
+    world.updateAabbs();
+    world.performDiscreteCollisionDetection();
+  }
+};
+
+// Each character walks a small circle; its sensor follows as a child.
+Vec3 walk(const Vec3& home, int i, int frame) {
+  const float a = 0.05f * float(frame) + float(i);
+  return home + Vec3(std::cos(a) * 3.0f, 0.0f, std::sin(a) * 3.0f);
+}
+
+void BM_RaysOurLayer(benchmark::State& state) {
+  const Layout l;
+  OurScene scene(l, true);
+  Physics& physics = scene.world->physics();
+  RaycastHit hit;
+  long hits = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kRays; ++i) hits += physics.raycast(l.rayFrom[i], l.rayDir[i], kRayLength, hit);
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits/1000"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_RaysOurLayer)->Unit(benchmark::kMicrosecond);
+
+void BM_RaysOurLayerMasked(benchmark::State& state) {
+  const Layout l;
+  OurScene scene(l, true);
+  Physics& physics = scene.world->physics();
+  RaycastHit hit;
+  long hits = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kRays; ++i)
+      hits += physics.raycast(l.rayFrom[i], l.rayDir[i], kRayLength, hit, layerBit(8));
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits/1000"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_RaysOurLayerMasked)->Unit(benchmark::kMicrosecond);
+
+void raysBare(benchmark::State& state, bool sensorsInside) {
+  const Layout l;
+  BareScene scene(l, sensorsInside);
+  long hits = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kRays; ++i) {
+      const Vec3 to = l.rayFrom[i] + l.rayDir[i] * kRayLength;
+      const btVector3 a(l.rayFrom[i].x, l.rayFrom[i].y, l.rayFrom[i].z), b(to.x, to.y, to.z);
+      btCollisionWorld::ClosestRayResultCallback cb(a, b);
+      cb.m_collisionFilterMask = btBroadphaseProxy::DefaultFilter;  // solids only
+      scene.world.rayTest(a, b, cb);
+      hits += cb.hasHit();
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits/1000"] = double(hits) / double(state.iterations());
+}
+void BM_RaysBareBullet(benchmark::State& state) { raysBare(state, false); }
+BENCHMARK(BM_RaysBareBullet)->Unit(benchmark::kMicrosecond);
+void BM_RaysBareBulletSensorsInside(benchmark::State& state) { raysBare(state, true); }
+BENCHMARK(BM_RaysBareBulletSensorsInside)->Unit(benchmark::kMicrosecond);
+
+// One fixed step: 220 characters moved, then the physics step (sync, 220
+// sensor queries, exact tests, enter/stay/exit on the components).
+void BM_StepCharactersAndSensors(benchmark::State& state) {
+  const Layout l;
+  OurScene scene(l, true);
+  Physics& physics = scene.world->physics();
+  int frame = 0;
+  auto move = [&] {
+    ++frame;
+    for (int i = 0; i < kCharacters; ++i) {
+      scene.characters[std::size_t(i)]->transform().localPosition =
+          walk(l.characters[std::size_t(i)], i, frame);
+    }
+  };
+  for (int i = 0; i < 200; ++i) {  // warm up to a steady state
+    move();
+    physics.step();
+  }
+  const long before = gAllocations.load();
+  for (auto _ : state) {
+    move();
+    physics.step();
+  }
+  state.counters["allocs/step"] = double(gAllocations.load() - before) / double(state.iterations());
+  state.counters["pairs"] = physics.triggerPairCount();
+}
+BENCHMARK(BM_StepCharactersAndSensors)->Unit(benchmark::kMicrosecond);
+
+// The same motion on bare Bullet with the sensors in the broadphase: AABB
+// updates plus Bullet's own pair upkeep and narrow phase.
+void BM_StepBareBulletSensorsInside(benchmark::State& state) {
+  const Layout l;
+  BareScene scene(l, true);
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (int i = 0; i < kCharacters; ++i) {
+      const Vec3 p = walk(l.characters[std::size_t(i)], i, frame);
+      const btVector3 o(p.x, p.y, p.z);
+      scene.characters[std::size_t(i)]->getWorldTransform().setOrigin(o);
+      scene.sensors[std::size_t(i)]->getWorldTransform().setOrigin(o);
+    }
+    scene.world.updateAabbs();
+    scene.world.performDiscreteCollisionDetection();
+  }
+  state.counters["pairs"] = scene.world.getPairCache()->getNumOverlappingPairs();
+}
+BENCHMARK(BM_StepBareBulletSensorsInside)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace sf
+
+BENCHMARK_MAIN();
