@@ -97,20 +97,25 @@ void HudOverlay::drawTop(World& world, ImDrawList& dl, const ReferenceFrame& fra
   auto* ad = world.findObjectOfType<AdService>();
   adShowing_ = ad && ad->showing;
   if (adShowing_) {
-    ImVec2 size = ImGui::GetIO().DisplaySize;
-    dl.AddRectFilled(ImVec2(0, 0), size, IM_COL32(10, 10, 20, 235));
     Vec2 c = frame.toWindow(Vec2{ReferenceFrame::kWidth * 0.5f, ReferenceFrame::kHeight * 0.5f});
-    const char* title = "Rewarded ad";
-    float big = 56.0f * s;
-    ImVec2 ts = font->CalcTextSizeA(big, FLT_MAX, 0.0f, title);
-    dl.AddText(font, big, ImVec2(c.x - ts.x * 0.5f, c.y - 90.0f * s), IM_COL32(255, 255, 255, 255), title);
+    ImVec2 ts;
+    // The scene's own ad panel, when it has one, shows beneath the countdown.
+    if (!ad->panel) {
+      ImVec2 size = ImGui::GetIO().DisplaySize;
+      dl.AddRectFilled(ImVec2(0, 0), size, IM_COL32(10, 10, 20, 235));
+      const char* title = "Rewarded ad";
+      float big = 56.0f * s;
+      ts = font->CalcTextSizeA(big, FLT_MAX, 0.0f, title);
+      dl.AddText(font, big, ImVec2(c.x - ts.x * 0.5f, c.y - 90.0f * s), IM_COL32(255, 255, 255, 255), title);
+    }
     char line[64];
     int left = static_cast<int>(std::ceil(std::max(0.0f, ad->watchSeconds - ad->watched)));
     std::snprintf(line, sizeof line, "Reward in %d s", left);
     ts = font->CalcTextSizeA(36.0f * s, FLT_MAX, 0.0f, line);
-    dl.AddText(font, 36.0f * s, ImVec2(c.x - ts.x * 0.5f, c.y), IM_COL32(255, 220, 90, 255), line);
+    dl.AddText(font, 36.0f * s, ImVec2(c.x - ts.x * 0.5f, c.y + 20.0f * s), IM_COL32(255, 220, 90, 255),
+               line);
     float k = ad->watchSeconds > 0.0f ? std::clamp(ad->watched / ad->watchSeconds, 0.0f, 1.0f) : 1.0f;
-    Vec2 barA = frame.toWindow(Vec2{440, 440}), barB = frame.toWindow(Vec2{840, 460});
+    Vec2 barA = frame.toWindow(Vec2{440, 450}), barB = frame.toWindow(Vec2{840, 470});
     dl.AddRectFilled(iv(barA), iv(barB), IM_COL32(60, 60, 80, 255), 6 * s);
     dl.AddRectFilled(iv(barA), ImVec2(barA.x + (barB.x - barA.x) * k, barB.y), IM_COL32(255, 200, 60, 255),
                      6 * s);

@@ -208,6 +208,7 @@ int WindowApp::run() {
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 started = last;
     long frames = 0;
     bool running = exitCode == 0;
     while (running) {
@@ -355,6 +356,11 @@ int WindowApp::run() {
       SDL_GL_SwapWindow(window);
       // Without vsync, do not spin faster than a display would.
       if (!vsync && !scripted) SDL_Delay(1);
+    }
+    if (frames > 0) {
+      double secs = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;
+      std::fprintf(stderr, "window: %ld frames in %.2f s, %.2f ms a frame\n", frames, secs,
+                   1000.0 * secs / frames);
     }
     if (pad) SDL_GameControllerClose(pad);
     renderer.shutdown();
