@@ -74,6 +74,8 @@ void PlayerController::update() {
 
   float dt = world().time().deltaTime * LocalClock::scaleFor(object());
   if (dt <= 0.0f) return;
+  // A camera placed after us (a rig attached later) is picked up within half a second.
+  if (!cameraTransform && world().frame() % 30 == 0) started();
   const Input& in = world().input();
   Character* ch = object().getComponent<Character>();
   MeleeInput* melee = object().getComponent<MeleeInput>();
