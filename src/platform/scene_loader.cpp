@@ -546,13 +546,14 @@ SceneObject* SceneLoader::buildInstance(const YAML::Node& n, SceneObject* parent
   }
   SceneObject& root = copyTree(*tmpl, parent);
   applyObjectKeys(n, root);
-  if (const YAML::Node o = n["overrides"]) applyOverrides(o, root, name);
+  if (const YAML::Node o = n["overrides"]) applyOverrides(o, root, name, tmpl->name());
   if (const YAML::Node c = n["components"]) buildComponents(c, root);
   if (const YAML::Node c = n["children"]) buildChildren(c, root);
   return &root;
 }
 
-void SceneLoader::applyOverrides(const YAML::Node& map, SceneObject& root, std::string_view templateName) {
+void SceneLoader::applyOverrides(const YAML::Node& map, SceneObject& root, std::string_view templateName,
+                                 const std::string& tmplRootName) {
   if (map.IsNull()) return;
   if (!map.IsMap()) {
     error(lineOf(map), "expected overrides by path (a map), got " + describe(map));
@@ -567,7 +568,15 @@ void SceneLoader::applyOverrides(const YAML::Node& map, SceneObject& root, std::
     } else {
       std::string_view rel = path;
       if (rel.starts_with("./")) rel.remove_prefix(2);
-      target = root.findChild(rel);
+      // Also as written inside the template file: "/TemplateRoot/Child".
+      const std::string prefix = "/" + tmplRootName + "/";
+      if (rel == "/" + tmplRootName) {
+        target = &root;
+      } else if (rel.starts_with(prefix)) {
+        target = root.findChild(rel.substr(prefix.size()));
+      } else if (!rel.starts_with("/")) {
+        target = root.findChild(rel);
+      }
     }
     if (!target) {
       error(lineOf(kv.first),

@@ -70,7 +70,8 @@ class SceneLoader {
   void buildComponents(const YAML::Node& list, SceneObject& o);
   void buildChildren(const YAML::Node& list, SceneObject& o);
   void applyFields(const YAML::Node& map, Component& c, const ClassInfo& cls, bool skipType);
-  void applyOverrides(const YAML::Node& map, SceneObject& root, std::string_view templateName);
+  void applyOverrides(const YAML::Node& map, SceneObject& root, std::string_view templateName,
+                      const std::string& tmplRootName);
   void parseValue(const TypeInfo& t, void* p, const YAML::Node& v, std::string_view what);
   void parseEvent(SceneEvent& e, const YAML::Node& v, std::string_view what);
   SceneObject& copyTree(const SceneObject& src, SceneObject* parent);

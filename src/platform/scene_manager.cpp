@@ -128,8 +128,10 @@ bool SceneManager::build(const std::filesystem::path& file, bool additive) {
     lastErrors_ = 1;
     return false;
   }
-  if (!additive) world_.clearScene(true);
+  // Counted from before the clear: a destroyed() callback that asks for a
+  // scene waits until this load is complete.
   ++impl_->loadingDepth;
+  if (!additive) world_.clearScene(true);
   const int outerErrors = impl_->errors;
   impl_->errors = 0;
   SceneLoader loader(

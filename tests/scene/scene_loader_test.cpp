@@ -120,6 +120,11 @@ TEST_F(Fixture, TemplateInstanceWithOverridesAndExtras) {
   EXPECT_TRUE(world->find("/Crate1/Lid")->activeInHierarchy());
   EXPECT_NE(crate->getComponent<MeshRenderer>(), nullptr);
   EXPECT_NE(world->find("/Crate1/Extra"), nullptr);
+  // Paths as written inside the template file work too; `active` overrides.
+  ASSERT_NE(world->find("/Crate3/Lid"), nullptr);
+  EXPECT_EQ(world->find("/Crate3/Lid")->getComponent<Probe>()->count, 9);
+  EXPECT_FALSE(world->find("/Crate3")->activeSelf());
+  EXPECT_FALSE(world->find("/Crate3/Lid")->activeInHierarchy());
 
   // The template itself is untouched, never active and not a scene root.
   const SceneObject* t = world->scenes().findTemplate("crate");
