@@ -69,8 +69,9 @@ bool readPng(const fs::path& file, Picture& out) {
 // Runs the game windowed on a fresh profile; returns its exit code and
 // leaves what it printed in `output`.
 std::string output;
-int runWindowed(const std::string& script, const fs::path& shot) {
-  const fs::path dir = fs::temp_directory_path() / ("sf_window_" + std::to_string(getpid()) + "_" + script);
+int runWindowed(const fs::path& script, const fs::path& shot) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("sf_window_" + std::to_string(getpid()) + "_" + script.stem().string());
   fs::remove_all(dir);
   fs::create_directories(dir);
   // Our own X authority file: xvfb-run then keeps no temporary folder of its own.
@@ -79,9 +80,8 @@ int runWindowed(const std::string& script, const fs::path& shot) {
   std::string cmd = "env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -n " +
                     std::to_string(100 + getpid() % 800) + " -f '" + auth.string() +
                     "' -s '-screen 0 1280x720x24' '" + std::string(SF_BINARY) + "' --profile '" +
-                    (dir / "profile").string() + "' --script '" + (kHere / (script + ".play")).string() +
-                    "' --screenshot '" + shot.string() + "' --frames 600 >'" + (dir / "out.txt").string() +
-                    "' 2>&1";
+                    (dir / "profile").string() + "' --script '" + script.string() + "' --screenshot '" +
+                    shot.string() + "' --frames 600 >'" + (dir / "out.txt").string() + "' 2>&1";
   int status = std::system(cmd.c_str());
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream log(dir / "out.txt");
@@ -95,15 +95,23 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed; the window checks need it";
   }
-  fs::path shot(const std::string& name) {
-    return fs::temp_directory_path() / ("sf_window_" + std::to_string(getpid()) + "_" + name + ".png");
+  void TearDown() override {
+    for (const fs::path& p : shots_) fs::remove(p);
   }
+  fs::path shot(const std::string& name) {
+    shots_.push_back(fs::temp_directory_path() /
+                     ("sf_window_" + std::to_string(getpid()) + "_" + name + ".png"));
+    return shots_.back();
+  }
+
+ private:
+  std::vector<fs::path> shots_;
 };
 
 TEST_F(WindowTest, MenuIsDrawnAndLevelDiffers) {
   const fs::path menuShot = shot("menu"), levelShot = shot("level");
-  ASSERT_EQ(runWindowed("menu", menuShot), 0) << output;
-  ASSERT_EQ(runWindowed("level", levelShot), 0) << output;
+  ASSERT_EQ(runWindowed(kHere / "menu.play", menuShot), 0) << output;
+  ASSERT_EQ(runWindowed(kHere / "level.play", levelShot), 0) << output;
   Picture menu, level;
   ASSERT_TRUE(readPng(menuShot, menu));
   ASSERT_TRUE(readPng(levelShot, level));
@@ -130,9 +138,16 @@ TEST_F(WindowTest, MenuIsDrawnAndLevelDiffers) {
 
 TEST_F(WindowTest, FailingScriptFailsTheRun) {
   const fs::path s = shot("failing");
-  EXPECT_EQ(runWindowed("failing", s), 1) << output;
+  EXPECT_EQ(runWindowed(kHere / "failing.play", s), 1) << output;
   Picture p;
   EXPECT_TRUE(readPng(s, p)) << "the last frame is saved also when the script fails";
+}
+
+// The story path a player takes (menu, shop, level 1 cleared, level 2, back
+// to the menu, a second start keeping the cash) plays the same in the window.
+TEST_F(WindowTest, StoryRunPlaysWindowed) {
+  EXPECT_EQ(runWindowed(kHere.parent_path() / "playtests" / "fullrun_story.play", shot("story")), 0)
+      << output;
 }
 
 }  // namespace
