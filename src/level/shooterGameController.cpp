@@ -161,8 +161,7 @@ void shooterGameController::pauseMenu(int action) {
   Prefs& prefs = world().prefs();
   switch (action) {
     case 0: {
-      currentState = GameState::isLoading;
-      show(loadingPanel, true);
+      beginLoading();
       startLoading(0);
       const int g = Profile::sliderReading(graphicControlSliderValue);
       Profile::applyQuality(world(), g);
@@ -170,8 +169,7 @@ void shooterGameController::pauseMenu(int action) {
       break;
     }
     case 1:
-      currentState = GameState::isLoading;
-      show(loadingPanel, true);
+      beginLoading();
       if (player) world().destroy(*player);
       if (inventory) world().destroy(*inventory);
       startLoading(world().scenes().activeBuildIndex());
@@ -242,14 +240,12 @@ void shooterGameController::levelClearMenu(int action) {
   const int current = world().scenes().activeBuildIndex();
   switch (action) {
     case 0:
-      currentState = GameState::isLoading;
-      show(loadingPanel, true);
+      beginLoading();
       startLoading(0);
       break;
     case 1:
     case 2:
-      currentState = GameState::isLoading;
-      show(loadingPanel, true);
+      beginLoading();
       if (player) world().destroy(*player);
       if (inventory) world().destroy(*inventory);
       startLoading(action == 1 ? current : nextLevel(current));
@@ -280,13 +276,11 @@ void shooterGameController::gameOver() {
 void shooterGameController::gameOverMenu(int action) {
   switch (action) {
     case 0:
-      currentState = GameState::isLoading;
-      show(loadingPanel, true);
+      beginLoading();
       startLoading(0);
       break;
     case 1:
-      currentState = GameState::isLoading;
-      show(loadingPanel, true);
+      beginLoading();
       if (player) world().destroy(*player);
       if (inventory) world().destroy(*inventory);
       startLoading(world().scenes().activeBuildIndex());
@@ -350,7 +344,15 @@ bool shooterGameController::InternetStatus(World& world) { return world.device()
 
 Routine shooterGameController::showProgress() {
   for (;;) {
-    if (loadingProgress && loadingProgress->isDone) {
+    if (!loadingProgress || loadingProgress->failed) {
+      // Nothing will switch the scene: give the player the panel back rather
+      // than a loading bar that never ends.
+      world().log().error("shooterGameController: the scene could not be loaded; back to the panel");
+      show(loadingPanel, false);
+      currentState = stateBeforeLoading_;
+      co_return;
+    }
+    if (loadingProgress->isDone) {
       counter = 100.0f;
       co_return;
     }
@@ -366,11 +368,14 @@ Routine shooterGameController::showProgress() {
   }
 }
 
+void shooterGameController::beginLoading() {
+  if (currentState != GameState::isLoading) stateBeforeLoading_ = currentState;
+  currentState = GameState::isLoading;
+  show(loadingPanel, true);
+}
+
 void shooterGameController::startLoading(int buildIndex) {
   loadingProgress = world().scenes().loadSceneAsync(buildIndex);
-  if (!loadingProgress) {
-    world().log().error("shooterGameController: cannot load build index " + std::to_string(buildIndex));
-  }
   startRoutine(showProgress());
 }
 

@@ -104,6 +104,7 @@ class shooterGameController final : public Component {
   static void reflect(ClassBuilder<shooterGameController>& c);
 
  private:
+  void beginLoading();
   void startLoading(int buildIndex);
   void hideInPlayUi();
   void setJoystickImage(bool on);
@@ -111,6 +112,8 @@ class shooterGameController final : public Component {
   void playMusic(const std::string& clip);
   void hideMarkers();
   void setSliderFromGraphics(int graphics);
+
+  GameState stateBeforeLoading_ = GameState::isGamePlay;
 };
 
 }  // namespace sf

@@ -1,6 +1,7 @@
 #include "level_fixture.h"
 #include "platform/device.h"
 #include "platform/packages/SkyCamera.h"
+#include "platform/scene_manager.h"
 
 namespace sf::test {
 namespace {
@@ -210,6 +211,36 @@ TEST_F(LevelTest, DeathOutsidePractiseFailsTheMission) {
   EXPECT_EQ(gm->currentState, GS::isGamePlay);
   seconds(0.2f);
   EXPECT_EQ(gm->currentState, GS::isGameOver);
+}
+
+TEST_F(LevelTest, FailedLoadGivesThePanelBack) {
+  build();  // no build list here: every load fails
+  gm->pauseGame();
+  gm->pauseMenu(0);
+  frames(2);
+  EXPECT_EQ(gm->currentState, GS::isPause);
+  EXPECT_FALSE(active(gm->loadingPanel));
+  EXPECT_TRUE(active(gm->pausePanel));
+  EXPECT_TRUE(world->log().contains("could not be loaded"));
+  gm->gameOver();
+  gm->gameOverMenu(1);
+  frames(2);
+  EXPECT_EQ(gm->currentState, GS::isGameOver);
+}
+
+TEST_F(LevelTest, LoadingBarPaces) {
+  build();
+  gm->loadingProgress = std::make_shared<AsyncLoad>();
+  gm->toFillImage = &obj("Bar").addComponent<Image>();
+  gm->startRoutine(gm->showProgress());
+  frames(120);
+  EXPECT_NEAR(gm->counter, 60.0f, 0.06f);
+  frames(400);
+  EXPECT_NEAR(gm->counter, 80.0f, 0.05f);
+  EXPECT_NEAR(gm->toFillImage->fillAmount, 0.8f, 0.01f);
+  gm->loadingProgress->isDone = true;
+  frames(1);
+  EXPECT_EQ(gm->counter, 100.0f);
 }
 
 TEST_F(LevelTest, CashControls) {
