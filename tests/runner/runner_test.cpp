@@ -128,6 +128,32 @@ TEST(Runner, MissingScriptIsABadScript) {
   EXPECT_EQ(r.code, 2);
 }
 
+TEST(Runner, SceneOptionPicksTheFirstScene) {
+  const fs::path dir = scratch("scene_option");
+  std::ofstream(dir / "by_name.play") << "expect-scene 14\nexpect-text /Canvas/Title \"Demo\"\n";
+  std::ofstream(dir / "unknown.play")
+      << "expect-scene 0\nexpect-log \"--scene nowhere is not in the build list\"\n";
+  for (const char* scene : {"demo", "14"}) {
+    const GameRun r = runGame(
+        {"--headless", (dir / "by_name.play").string(), "--scene", scene, "--profile", (dir / "p").string()},
+        dir);
+    EXPECT_EQ(r.code, 0) << scene << r.output;
+  }
+  const GameRun r = runGame({"--headless", (dir / "unknown.play").string(), "--scene", "nowhere", "--profile",
+                             (dir / "p").string()},
+                            dir);
+  EXPECT_EQ(r.code, 0) << r.output;
+}
+
+TEST(Runner, FramesOptionBoundsAHeadlessRun) {
+  const fs::path dir = scratch("frames_option");
+  std::ofstream(dir / "long.play") << "frames 100\n";
+  const GameRun r = runGame(
+      {"--headless", (dir / "long.play").string(), "--frames", "10", "--profile", (dir / "p").string()}, dir);
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("expected the script to end within 10 frames"), std::string::npos) << r.output;
+}
+
 TEST(Runner, HelpListsTheOptions) {
   const fs::path dir = scratch("help");
   const GameRun r = runGame({"--help"}, dir);
