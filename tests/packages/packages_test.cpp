@@ -123,6 +123,45 @@ TEST_F(PackagesTest, LethalDamageDiesAtOnceAndADeadCharacterTakesNoMore) {
   EXPECT_EQ(ch->lastDamage.damageValue, 60);
 }
 
+TEST_F(PackagesTest, ActionsCostStaminaThatComesBackAfterAPause) {
+  SceneObject& o = world().createObject("Player");
+  auto& ch = o.addComponent<Character>();
+  ch.staminaRegenRate = 30.0f;
+  ch.staminaRegenDelay = 1.0f;
+  frames(1);
+  EXPECT_TRUE(ch.spendStamina(70.0f));
+  EXPECT_FALSE(ch.spendStamina(40.0f));
+  EXPECT_FLOAT_EQ(ch.currentStamina, 30.0f);
+  frames(30);  // still inside the delay
+  EXPECT_FLOAT_EQ(ch.currentStamina, 30.0f);
+  frames(60);
+  EXPECT_NEAR(ch.currentStamina, 45.0f, 1.0f);
+  frames(240);
+  EXPECT_FLOAT_EQ(ch.currentStamina, ch.maxStamina);
+}
+
+TEST_F(PackagesTest, BlockingTakesNoDamageButStillReports) {
+  SceneObject& o = world().createObject("Player");
+  o.addComponent<Animator>();
+  auto& ch = o.addComponent<Character>();
+  o.addComponent<MeleeInput>();
+  int reports = 0;
+  ch.damageReceived.connect(o, [&](const DamageRecord&) { ++reports; });
+  frames(1);
+  world().input().set(Input::Block, true);
+  frames(1);
+  DamageRecord hit;
+  hit.damageValue = 30;
+  ch.takeDamage(hit, true);
+  EXPECT_FLOAT_EQ(ch.currentHealth, 100.0f);
+  EXPECT_EQ(o.getComponent<Animator>()->currentState(), "Block1");
+  world().input().set(Input::Block, false);
+  frames(1);
+  ch.takeDamage(hit, true);
+  EXPECT_FLOAT_EQ(ch.currentHealth, 70.0f);
+  EXPECT_EQ(reports, 2);
+}
+
 TEST_F(PackagesTest, InputLockStopsAttacksUntilReleased) {
   SceneObject& o = world().createObject("Player");
   o.addComponent<Animator>();
