@@ -183,6 +183,7 @@ enum class EventKind : std::uint8_t { Exit, Enter, Stay };
 struct Physics::Impl {
   struct Entry {
     Collider* collider = nullptr;
+    RefBase ref;  // reads empty should the collider go without forget()
     std::uint32_t gen = 0;
     bool used = false;
     bool inWorld = false;
@@ -194,6 +195,7 @@ struct Physics::Impl {
     Mat4 pose{0.0f};
     Vec3 center{0.0f};
     Vec3 dims{0.0f};
+    Vec3 scale{0.0f};
     Prim prim;
     Vec3 fatLo{0.0f}, fatHi{0.0f};  // its box in the broadphase
   };
@@ -258,7 +260,7 @@ struct Physics::Impl {
 
   bool valid(int slot, std::uint32_t gen) const {
     const Entry& e = *entries[static_cast<std::size_t>(slot)];
-    return e.used && e.gen == gen;
+    return e.used && e.gen == gen && e.ref.object() != nullptr;
   }
 
   // Rebuilds the Bullet shape and pose when the object moved or the
@@ -279,12 +281,14 @@ struct Physics::Impl {
         dims.y = static_cast<const CapsuleCollider&>(c).height;
         break;
     }
-    const bool shapeChanged = !e.shape || dims != e.dims ||
-                              glm::length(Vec3(m[0])) != glm::length(Vec3(e.pose[0])) ||
-                              glm::length(Vec3(m[1])) != glm::length(Vec3(e.pose[1])) ||
-                              glm::length(Vec3(m[2])) != glm::length(Vec3(e.pose[2]));
+    const Vec3 scale(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
+    // A turning object's scale wobbles in the last bits; that is no new shape.
+    const bool scaled =
+        glm::any(glm::greaterThan(glm::abs(scale - e.scale), Vec3(1e-5f) * glm::max(scale, Vec3(1.0f))));
+    const bool shapeChanged = !e.shape || dims != e.dims || scaled;
     if (!shapeChanged && m == e.pose && c.center == e.center) return 0;
     e.pose = m;
+    if (shapeChanged) e.scale = scale;
     e.center = c.center;
     e.dims = dims;
     e.prim = makePrim(c, m);
@@ -353,6 +357,7 @@ struct Physics::Impl {
     takeOut(e);
     e.collider->proxy = -1;
     e.collider = nullptr;
+    e.ref.reset();
     e.used = false;
     ++e.gen;
     e.pairs = 0;
@@ -734,6 +739,7 @@ void Physics::add(Collider& c) {
   }
   Impl::Entry& e = *m.entries[static_cast<std::size_t>(slot)];
   e.collider = &c;
+  e.ref.assign(&c);
   e.used = true;
   e.pairs = 0;
   e.pose = Mat4(0.0f);
