@@ -10,9 +10,17 @@ namespace sf {
 
 TargetSensorCore::TargetSensorCore() : tagsToDetect{"Player"} {}
 
-bool TargetSensorCore::detects(const SceneObject& o) const {
-  return std::find(tagsToDetect.begin(), tagsToDetect.end(), o.tag()) != tagsToDetect.end();
+bool TargetSensorCore::listed(const std::string& tag) const {
+  return std::find(tagsToDetect.begin(), tagsToDetect.end(), tag) != tagsToDetect.end();
 }
+
+bool TargetSensorCore::isOwnBody(const SceneObject& o) const {
+  return &o == &object() || object().isChildOf(o);
+}
+
+// The sphere also overlaps the body it is mounted on; an AI whose tags came
+// to include its own would otherwise chase itself.
+bool TargetSensorCore::detects(const SceneObject& o) const { return !isOwnBody(o) && listed(o.tag()); }
 
 bool TargetSensorCore::tracked(const SceneObject& o) const {
   return std::any_of(targetsInArea.begin(), targetsInArea.end(),
@@ -62,7 +70,7 @@ void TargetSensorCore::triggerExit(Collider& other) {
 }
 
 void TargetSensorCore::SetTagToDetect(SceneObject* _transform) {
-  if (!_transform || _transform->isDestroyed() || detects(*_transform)) return;
+  if (!_transform || _transform->isDestroyed() || isOwnBody(*_transform) || listed(_transform->tag())) return;
   tagsToDetect.push_back(_transform->tag());
   if (!tracked(*_transform)) targetsInArea.emplace_back(_transform);
 }

@@ -54,6 +54,8 @@ class TargetSensorCore : public Component {
   void warn(const std::string& what) const;
 
  private:
+  bool listed(const std::string& tag) const;
+  bool isOwnBody(const SceneObject& o) const;
   bool detects(const SceneObject& o) const;
   bool tracked(const SceneObject& o) const;
   void untrack(const SceneObject& o);

@@ -54,6 +54,21 @@ TEST_F(TargetSensorTest, TracksOnlyListedTagsOnceEach) {
   EXPECT_TRUE(s.targetsInArea.empty());
 }
 
+TEST_F(TargetSensorTest, NeverTracksTheBodyItIsMountedOn) {
+  Collider& self = character("Self", "Enemy", {0, 0, 0});
+  SceneObject& mount = object("Sensor", &self.object());
+  mount.addComponent<SphereCollider>().isTrigger = true;
+  auto& s = mount.addComponent<TargetSensor>();
+  frames(1);
+  s.tagsToDetect = {"Enemy"};
+  s.triggerEnter(self);
+  s.SetTagToDetect(&self.object());
+  EXPECT_TRUE(s.targetsInArea.empty());
+  Collider& other = character("Other", "Enemy", {2, 0, 0});
+  s.triggerEnter(other);
+  EXPECT_EQ(s.GetTargetCharacter(), &other.object());
+}
+
 TEST_F(TargetSensorTest, QueriesPickEarliestOrNearest) {
   for (bool byDistance : {false, true}) {
     auto& s = sensor<TargetSensor>();

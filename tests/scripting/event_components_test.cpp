@@ -78,6 +78,7 @@ TEST_F(EventComponents, ObjectEnableRunsBothWaysWithoutLog) {
   EXPECT_EQ(on, 2);
   EXPECT_EQ(off, 1);
   EXPECT_EQ(logCount("calling on enable event"), 0u);
+  ev.onDisable.clearListeners();  // the counters end with this test, the object later
 }
 
 TEST_F(EventComponents, CueRunsItsCallsInOrder) {
