@@ -80,8 +80,8 @@ int TouchControls::hit(Vec2 windowPos, const ReferenceFrame& frame) const {
     const ActionButton& b = buttons_[i];
     if (shown(b) && glm::length(p - b.centre) <= b.radius * 1.15f) return static_cast<int>(i);
   }
-  // The whole lower left is the stick's, so a thumb need not aim.
-  if (p.x < 520.0f && p.y > 300.0f) return kStick;
+  // Generous, so a thumb need not aim.
+  if (glm::length(p - stickCentre_) <= stickRadius_ * 1.6f) return kStick;
   return -1;
 }
 

@@ -42,9 +42,9 @@ Vec2 UiPainter::bottomRight(const Rect& r) const {
 int UiPainter::hit(Vec2 p) const {
   for (int i = static_cast<int>(hits_.size()) - 1; i >= 0; --i) {
     const Hit& h = hits_[static_cast<std::size_t>(i)];
-    if (p.x >= h.min.x && p.x <= h.max.x && p.y >= h.min.y && p.y <= h.max.y && h.control) return i;
+    if (p.x >= h.min.x && p.x <= h.max.x && p.y >= h.min.y && p.y <= h.max.y) return h.control ? i : -2;
   }
-  return -1;
+  return kNone;
 }
 
 void UiPainter::handle(Pointer& p) {
@@ -94,6 +94,7 @@ void UiPainter::visit(SceneObject& o, Rect parent, ImDrawList& dl) {
     dl.AddText(font, size, ImVec2(x, y), rgba(color, alpha), begin, end, wrap);
   };
 
+  const bool selectable = o.getComponent<Button>() || o.getComponent<Toggle>() || o.getComponent<Slider>();
   for (const auto& comp : o.components()) {
     Component* c = comp.get();
     if (!c->isEnabled()) continue;
@@ -101,6 +102,8 @@ void UiPainter::visit(SceneObject& o, Rect parent, ImDrawList& dl) {
       Vec2 end = b;
       if (img->filled) end.x = a.x + (b.x - a.x) * std::clamp(img->fillAmount, 0.0f, 1.0f);
       if (end.x > a.x) dl.AddRectFilled(iv(a), iv(end), rgba(img->color), 4.0f * s);
+      // Panels catch presses, so controls behind a modal panel stay out of reach.
+      if (img->color.w > 0.05f && !selectable) building_.push_back({Ref<Component>(), a, b});
     } else if (auto* btn = dynamic_cast<Button*>(c)) {
       const bool live = btn->interactable;
       Color base = live ? btn->color : Color{0.35f, 0.35f, 0.37f, btn->color.w};

@@ -24,7 +24,9 @@ class UiPainter {
   UiPainter();
   void setFont(ImFont* font) { font_ = font; }
 
-  // The topmost control under a window point from the last draw, or -1.
+  static constexpr int kNone = -1;
+  // The topmost control under a window point from the last draw: its index,
+  // -2 when an opaque image over the controls takes the press, kNone for none.
   int hit(Vec2 windowPos) const;
   // Presses, drags and releases of the pointers that the UI owns.
   void handle(Pointer& p);

@@ -302,14 +302,15 @@ int WindowApp::run() {
       controls.refresh(*world);
       for (Pointer& p : pointers.all()) {
         if (!p.pressed || p.owner != Pointer::Owner::None) continue;
+        // In drawing order, topmost first.
         if (hud.hit(p.pos)) {
           p.owner = Pointer::Owner::Overlay;
-        } else if (int h = ui.hit(p.pos); h >= 0) {
-          p.owner = Pointer::Owner::Ui;
-          p.target = h;
         } else if (int c = controls.hit(p.pos, frame); c != -1) {
           p.owner = c == TouchControls::kStick ? Pointer::Owner::Stick : Pointer::Owner::Action;
           p.target = c;
+        } else if (int h = ui.hit(p.pos); h != UiPainter::kNone) {
+          p.owner = Pointer::Owner::Ui;  // a panel that only swallows the press has no target
+          p.target = h;
         } else {
           p.owner = Pointer::Owner::Orbit;
         }
