@@ -365,10 +365,11 @@ Component* World::findObjectOfType(const ClassInfo& cls, bool includeInactive) c
 
 int World::sendMessage(SceneObject& object, std::string_view operation, const Arg& arg) {
   int n = 0;
-  // Copy: a receiver may add or remove components.
-  std::vector<Component*> receivers;
-  for (const auto& c : object.components()) receivers.push_back(c.get());
-  for (Component* c : receivers) {
+  // By index over the components present now: a receiver may add more, and
+  // removal waits for the end of the frame. No copy, so no allocation per hit.
+  const std::size_t count = object.components().size();
+  for (std::size_t i = 0; i < count && i < object.components().size(); ++i) {
+    Component* c = object.components()[i].get();
     const ClassInfo* cls = c->classInfo();
     if (!cls) continue;
     if (const OpInfo* op = cls->op(operation)) {
