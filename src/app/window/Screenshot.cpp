@@ -3,6 +3,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -33,7 +34,7 @@ void putBe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& body) {
   putBe32(out, static_cast<std::uint32_t>(body.size()));
   std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(type[i]));
   out.insert(out.end(), body.begin(), body.end());
   putBe32(out, crc32(out.data() + start, out.size() - start));
 }
