@@ -224,8 +224,10 @@ void Animator::advance(double dt) {
           }
         }
       } else {
+        // Leaving for `next` this update: an event at the very end still fires.
+        const bool leaving = st.next >= 0 && t1 >= s.length;
         for (const Ctl::Event& e : st.events) {
-          if (e.time >= t0 && e.time < t1 && !fire(e)) return;
+          if (e.time >= t0 && (e.time < t1 || (leaving && e.time <= t1)) && !fire(e)) return;
         }
       }
     }

@@ -247,6 +247,10 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(const YAML::Nod
           r.err(e["time"], "expected an event time of 0 or more");
           continue;
         }
+        if (st.loop && st.length > 0.0f && ev.time >= st.length) {
+          r.err(e["time"], "expected an event time below the length of a looping state");
+          continue;
+        }
         if (!r.text(e, "op", ev.op)) continue;
         if (registry) {
           const bool known = std::any_of(registry->classes().begin(), registry->classes().end(),

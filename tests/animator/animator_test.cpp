@@ -60,6 +60,11 @@ states:
       - {time: 0.5, op: damage, arg: 7}
       - {time: 0.9, op: say, arg: "swing"}
       - {time: 0.95, op: grow, arg: 1.5}
+  - name: Finisher
+    length: 0.5
+    next: Idle
+    events:
+      - {time: 0.5, op: hit}
   - name: Burst
     length: 0
     next: Run
@@ -160,6 +165,12 @@ TEST_F(AnimatorTest, EventsFireOncePerCrossingAcrossLoopsAndInEmptyStates) {
   seconds(2.0f, 0.02f);
   EXPECT_EQ(take().size(), 8u);
   EXPECT_EQ(a.currentState(), "Run");
+
+  a.setFloat("Speed", 0.0f);
+  a.play("Finisher");  // an event at the very end, reached exactly
+  seconds(1.0f, 0.25f);
+  EXPECT_EQ(take(), (Log{"A.hit", "B.hit"}));
+  EXPECT_EQ(a.currentState(), "Idle");
 
   a.play("Burst");  // length 0: its event once, then on to Run
   seconds(0.1f);
