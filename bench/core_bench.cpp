@@ -1,6 +1,7 @@
 // Engine core costs: the frame loop, the scheduler and heap allocations in a
 // steady-state frame (counted by replacing the global operator new).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <new>
 
 #include "platform/physics.h"
+#include "platform/prefs.h"
 #include "platform/registration.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
@@ -173,6 +175,29 @@ void BM_AllocationsScene(benchmark::State& state, const char* scene) {
 BENCHMARK_CAPTURE(BM_AllocationsScene, demo, "demo")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AllocationsScene, level1, "level1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AllocationsScene, survival, "survival")->Unit(benchmark::kMicrosecond);
+
+// One committed profile write (WAL, synchronous=NORMAL), and a cached read.
+void BM_PrefsSetInt(benchmark::State& state) {
+  Log log;
+  log.setEcho(false);
+  const auto dir = std::filesystem::temp_directory_path() / ("sf-bench-prefs-" + std::to_string(getpid()));
+  {
+    Prefs prefs(log);
+    prefs.open(dir);
+    int i = 0;
+    for (auto _ : state) prefs.setInt("soundVolume", ++i);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrefsSetInt)->Unit(benchmark::kMicrosecond);
+
+void BM_PrefsGetInt(benchmark::State& state) {
+  Log log;
+  Prefs prefs(log);
+  prefs.setInt("player1SwordSelected", 3);
+  for (auto _ : state) benchmark::DoNotOptimize(prefs.getInt("player1SwordSelected"));
+}
+BENCHMARK(BM_PrefsGetInt);
 
 }  // namespace
 }  // namespace sf
