@@ -154,6 +154,15 @@ TEST(Runner, FramesOptionBoundsAHeadlessRun) {
   EXPECT_NE(r.output.find("expected the script to end within 10 frames"), std::string::npos) << r.output;
 }
 
+TEST(Runner, ScriptMayFollowTheOtherOptions) {
+  const fs::path dir = scratch("script_last");
+  std::ofstream(dir / "ok.play") << "frames 1\n";
+  EXPECT_EQ(runGame({"--headless", "--profile", (dir / "p").string(), (dir / "ok.play").string()}, dir).code,
+            0);
+  EXPECT_EQ(runGame({"--headless"}, dir).code, 2);
+  EXPECT_EQ(runGame({"--no-such-option"}, dir).code, 2);
+}
+
 TEST(Runner, HelpListsTheOptions) {
   const fs::path dir = scratch("help");
   const GameRun r = runGame({"--help"}, dir);

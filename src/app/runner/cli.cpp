@@ -13,21 +13,43 @@ int runMain(int argc, char** argv, WindowMain window) {
   AppOptions o;
   std::string headless, profile, script, screenshot;
   CLI::App app{"swordfight: a third-person sword-fighting game"};
-  app.add_option("--headless", headless,
-                 "Run a playtest script without a window and exit 0 (passed), 1 (failed) "
-                 "or 2 (bad script)");
+  std::string positional;
+  // Both "--headless SCRIPT" and "--headless ... SCRIPT" are accepted.
+  CLI::Option* headlessOpt =
+      app.add_option(
+             "--headless", headless,
+             "Run a playtest script without a window and exit 0 (passed), 1 (failed) or 2 (bad script)")
+          ->expected(0, 1);
+  app.add_option("script", positional, "The playtest script, when not given right after --headless");
   app.add_option("--profile", profile,
                  "Profile folder (default $XDG_DATA_HOME or ~/.local/share, /swordfight/)");
   app.add_option("--seed", o.seed, "Seed of the game's random numbers")->capture_default_str();
   app.add_option("--scene", o.scene, "First scene: build index or name (default 0, the main menu)");
   app.add_option("--script", script, "Playtest script for the window to drive");
   app.add_option("--screenshot", screenshot, "Window: save a picture of the last frame here");
-  app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", o.frames, "Stop after this many frames")
+      ->check(CLI::Validator(
+          [](std::string& v) {
+            return v.find_first_not_of("0123456789") == std::string::npos && !v.empty()
+                       ? std::string{}
+                       : "expected a frame count >= 0, got " + v;
+          },
+          "N"));
   app.allow_extras(false);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // --help is 0; any other command-line error is a bad invocation, 2.
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+  if (headlessOpt->count() > 0 && headless.empty()) headless = positional;
+  if (headlessOpt->count() > 0 && headless.empty()) {
+    std::fprintf(stderr, "--headless: expected a playtest script, got none\n");
+    return 2;
+  }
+  if (headlessOpt->count() == 0 && !positional.empty()) {
+    std::fprintf(stderr, "%s: expected --headless before a playtest script\n", positional.c_str());
+    return 2;
   }
   o.headlessScript = headless;
   o.profileDir = profile.empty() ? defaultProfileDir() : std::filesystem::path(profile);
