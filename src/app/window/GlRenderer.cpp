@@ -432,7 +432,7 @@ void GlRenderer::drawShadows(World& world) {
       found = true;
     }
     float height = std::max(0.0f, p.y - ground.y);
-    float size = 0.55f * std::max(o.transform().lossyScale().x, 0.3f);
+    float size = 0.45f * std::max(o.transform().lossyScale().x, 0.3f);
     float alpha = 0.4f * std::clamp(1.0f - height / 6.0f, 0.0f, 1.0f);
     if (alpha <= 0.01f) continue;
     Mat4 m = glm::translate(Mat4(1.0f), ground + Vec3{0, 0.03f, 0}) *

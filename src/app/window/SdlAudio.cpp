@@ -76,9 +76,9 @@ Mix_Chunk* SdlAudio::load(const std::string& clip) {
 }
 
 Mix_Chunk* SdlAudio::chunkFor(std::string_view clip) {
-  std::string key(clip);
-  auto it = chunks_.find(key);
+  auto it = chunks_.find(clip);
   if (it != chunks_.end()) return it->second;
+  std::string key(clip);
   Mix_Chunk* c = load(key);
   chunks_.emplace(std::move(key), c);
   return c;

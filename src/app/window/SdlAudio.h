@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,7 +46,12 @@ class SdlAudio final : public AudioDevice {
   Voice next_ = 1;
   std::vector<Voice> channelVoice_;
   std::vector<Voice> silentLoops_;  // voice playing on each mixer channel
-  std::unordered_map<std::string, Mix_Chunk*> chunks_;
+  // Looked up by string_view, so a play allocates nothing once its clip is loaded.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Mix_Chunk*, NameHash, std::equal_to<>> chunks_;
 };
 
 }  // namespace sf
