@@ -91,43 +91,50 @@ TEST_F(PrefsTest, ReadingAcrossTypesGivesTheNumber) {
 }
 
 // A child writes a stream of values and reports each one after it returns;
-// killed mid-stream, the profile must still open and hold every reported one.
+// killed mid-stream, the profile must still open and hold every reported
+// one. Several kills at different points in the same profile.
 TEST_F(PrefsTest, SigkillMidStreamLosesNoCommittedWrite) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    sf::Log log;
-    log.setEcho(false);
-    sf::Prefs p(log);
-    if (!p.open(dir_)) _exit(3);
-    for (int i = 0;; ++i) {
-      p.setInt("count", i);
-      p.setFloat("v" + std::to_string(i), static_cast<float>(i) + 0.5f);
-      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+  const std::size_t killAfter[] = {1, 37, 400, 1500};
+  for (std::size_t round = 0; round < std::size(killAfter); ++round) {
+    SCOPED_TRACE(killAfter[round]);
+    const std::string prefix = "r" + std::to_string(round) + ".";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      sf::Log log;
+      log.setEcho(false);
+      sf::Prefs p(log);
+      if (!p.open(dir_)) _exit(3);
+      for (int i = 0;; ++i) {
+        p.setInt(prefix + "count", i);
+        p.setFloat(prefix + std::to_string(i), static_cast<float>(i) + 0.5f);
+        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+      }
     }
-  }
-  close(fds[1]);
-  std::vector<int> reported;
-  int v;
-  while (reported.size() < 400 && read(fds[0], &v, sizeof v) == sizeof v) reported.push_back(v);
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  while (read(fds[0], &v, sizeof v) == sizeof v) reported.push_back(v);
-  close(fds[0]);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_GE(reported.size(), 400u);
+    close(fds[1]);
+    std::vector<int> reported;
+    int v;
+    while (reported.size() < killAfter[round] && read(fds[0], &v, sizeof v) == sizeof v)
+      reported.push_back(v);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(fds[0], &v, sizeof v) == sizeof v) reported.push_back(v);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GE(reported.size(), killAfter[round]);
 
-  sf::Prefs p(log_);
-  ASSERT_TRUE(p.open(dir_));
-  EXPECT_EQ(log_.errorCount(), 0u);
-  EXPECT_TRUE(setAside().empty());
-  EXPECT_GE(p.getInt("count"), reported.back());
-  for (int i : reported) {
-    ASSERT_EQ(p.getFloat("v" + std::to_string(i)), static_cast<float>(i) + 0.5f) << i;
+    sf::Prefs p(log_);
+    ASSERT_TRUE(p.open(dir_));
+    EXPECT_EQ(log_.errorCount(), 0u);
+    EXPECT_TRUE(setAside().empty());
+    EXPECT_GE(p.getInt(prefix + "count"), reported.back());
+    for (int i : reported) {
+      ASSERT_EQ(p.getFloat(prefix + std::to_string(i)), static_cast<float>(i) + 0.5f) << i;
+    }
   }
 }
 
