@@ -537,7 +537,11 @@ Physics::Physics(World& world) : impl_(std::make_unique<Impl>()), world_(world) 
 Physics::~Physics() = default;
 
 namespace {
-bool layerAllowed(const Collider& c, LayerMask mask) { return (mask & layerBit(c.object().layer())) != 0; }
+// A layer outside 0..31 counts as layer 0.
+bool layerAllowed(const Collider& c, LayerMask mask) {
+  const int layer = c.object().layer();
+  return (mask & layerBit(layer >= 0 && layer < 32 ? layer : 0)) != 0;
+}
 }  // namespace
 
 struct Physics::Impl::Query {
@@ -613,7 +617,7 @@ bool Physics::Impl::rayClosest(btCollisionWorld& w, const btVector3& from, const
 bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask,
                       bool hitTriggers) {
   const float len2 = glm::dot(direction, direction);
-  if (len2 <= 1e-12f || !(maxDistance > 0.0f) || mask == 0) return false;
+  if (!(len2 > 1e-12f) || !(maxDistance > 0.0f) || mask == 0) return false;
   const float length = std::min(maxDistance, kFarDistance);
   const Vec3 dir = direction / std::sqrt(len2);
   const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
@@ -633,7 +637,7 @@ int Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vec
                         LayerMask mask, bool hitTriggers) {
   out.clear();
   const float len2 = glm::dot(direction, direction);
-  if (len2 <= 1e-12f || !(maxDistance > 0.0f) || mask == 0) return 0;
+  if (!(len2 > 1e-12f) || !(maxDistance > 0.0f) || mask == 0) return 0;
   const float length = std::min(maxDistance, kFarDistance);
   const Vec3 dir = direction / std::sqrt(len2);
   const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
@@ -682,7 +686,7 @@ int Physics::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& ou
 bool Physics::capsuleCast(Vec3 from, float radius, float height, Vec3 delta, RaycastHit& hit, LayerMask mask,
                           const SceneObject* ignore) {
   const float length = glm::length(delta);
-  if (length <= 1e-6f || mask == 0) return false;
+  if (!(length > 1e-6f) || mask == 0) return false;
   const float r = std::max(std::fabs(radius), 1e-4f);
   btCapsuleShape shape(r, std::max(0.0f, std::fabs(height) - 2.0f * r));
   btTransform a, b;
