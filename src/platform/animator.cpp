@@ -83,7 +83,13 @@ void Animator::ensureLoaded() {
       ++i;
     }
   }
-  if (!s.hasState && s.ctl->defaultState >= 0) enter(s.ctl->defaultState, 0.0);
+  // A state played by name before the controller was known carries over.
+  const int played = s.hasState && s.current < 0 ? s.ctl->findState(s.currentName) : -1;
+  if (played >= 0) {
+    enter(played, s.time);
+  } else if (s.ctl->defaultState >= 0) {
+    enter(s.ctl->defaultState, 0.0);
+  }
 }
 
 void Animator::enter(int index, double time) {

@@ -251,6 +251,13 @@ TEST_F(AnimatorTest, WithoutControllerAnyStatePlays) {
   EXPECT_EQ(a.currentState(), "Hurt3");
   a.setTrigger("firePower");
   EXPECT_TRUE(a.getBool("firePower"));
+
+  // Named later from code: the state played by name carries over.
+  a.play("Attack");
+  a.controller = "fighter";
+  seconds(0.1f);
+  EXPECT_EQ(a.currentState(), "Attack");
+  EXPECT_EQ(take(), (Log{"A.hit", "B.hit"}));
 }
 
 TEST_F(AnimatorTest, UnknownStateIsLoggedOnceAndIgnored) {
