@@ -125,6 +125,7 @@ bool SceneManager::build(const std::filesystem::path& file, bool additive) {
   const std::string label = impl_->label(file);
   const YAML::Node doc = SceneLoader::parseFile(file, label, world_, ok);
   if (!ok) {
+    if (impl_->loadingDepth > 0) ++impl_->errors;
     lastErrors_ = 1;
     return false;
   }
@@ -132,7 +133,7 @@ bool SceneManager::build(const std::filesystem::path& file, bool additive) {
   // scene waits until this load is complete.
   ++impl_->loadingDepth;
   if (!additive) world_.clearScene(true);
-  const int outerErrors = impl_->errors;
+  const int outerErrors = impl_->loadingDepth > 1 ? impl_->errors : 0;
   impl_->errors = 0;
   SceneLoader loader(
       world_, label,
@@ -141,9 +142,12 @@ bool SceneManager::build(const std::filesystem::path& file, bool additive) {
       },
       [this](std::string_view name) { return findTemplate(name); });
   loader.buildScene(doc);
-  lastErrors_ = impl_->errors + loader.errorCount();
-  impl_->errors = outerErrors;
+  impl_->errors += loader.errorCount();
+  // Loads started by callbacks (an environment added from created()) count
+  // into this one.
   loader.wake();
+  lastErrors_ = impl_->errors;
+  impl_->errors = outerErrors + lastErrors_;
   --impl_->loadingDepth;
   if (impl_->loadingDepth == 0 && !inFrame()) runPending();
   return true;

@@ -38,7 +38,8 @@ class Probe final : public Component {
   std::vector<Rec> recs;
   Ref<SceneObject> prefab;
   SceneEvent onHit;
-  int loadOnUpdate = -1;  // build index to load from update(), once
+  int loadOnUpdate = -1;    // build index to load from update(), once
+  std::string addOnCreate;  // scene added from created(), like a level's environment
 
   int hits = 0;
   int lastInt = 0;
@@ -56,6 +57,7 @@ class Probe final : public Component {
 
   void created() override {
     journal().push_back("created " + object().path() + " target=" + (target ? target->path() : "null"));
+    if (!addOnCreate.empty()) world().scenes().loadAdditive(addOnCreate);
   }
   void enabled() override { journal().push_back("enabled " + object().path()); }
   void started() override { journal().push_back("started " + object().path()); }
@@ -89,6 +91,7 @@ class Probe final : public Component {
         .field("prefab", &Probe::prefab)
         .field("onHit", &Probe::onHit)
         .field("loadOnUpdate", &Probe::loadOnUpdate)
+        .field("addOnCreate", &Probe::addOnCreate)
         .field("hits", &Probe::hits)
         .op("hit", &Probe::hit)
         .op("takeInt", &Probe::takeInt)

@@ -44,7 +44,7 @@ struct Fixture : ::testing::Test {
 
 TEST_F(Fixture, BuildListNamesAndIndices) {
   auto& s = world->scenes();
-  EXPECT_EQ(s.buildCount(), 5);
+  EXPECT_EQ(s.buildCount(), 6);
   EXPECT_EQ(s.buildIndexOf("second"), 1);
   EXPECT_EQ(s.buildIndexOf("extra_env"), -1);
   EXPECT_EQ(s.sceneName(0), "good");
@@ -266,6 +266,16 @@ TEST_F(Fixture, LoadDuringAFrameSwitchesAtItsEnd) {
   EXPECT_EQ(world->find("/Ground"), nullptr);
   EXPECT_NE(world->find("/Second"), nullptr);
   EXPECT_EQ(world->scenes().activeBuildIndex(), 1);
+}
+
+TEST_F(Fixture, AdditiveFromACallbackJoinsAndCountsIntoTheLoad) {
+  ASSERT_TRUE(world->scenes().loadScene(5));
+  EXPECT_NE(world->find("/Level"), nullptr);
+  ASSERT_NE(world->find("/BadEnv"), nullptr);
+  EXPECT_TRUE(world->find("/BadEnv")->activeInHierarchy());
+  EXPECT_TRUE(logged("scenes/bad_env.yaml:5: expected an int for Probe.count"));
+  EXPECT_EQ(world->scenes().lastErrorCount(), 1);
+  EXPECT_EQ(world->scenes().activeBuildIndex(), 5);
 }
 
 TEST_F(Fixture, AdditiveByListedNameOnly) {
