@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/world.h"
@@ -19,7 +21,7 @@ std::string describe(const YAML::Node& n) {
   return "something else";
 }
 
-bool isSlotKey(std::string_view k) {
+bool isObjectKey(std::string_view k) {
   static constexpr std::array<std::string_view, 11> kKeys{"name",     "tag",      "layer",    "active",
                                                           "position", "rotation", "scale",    "components",
                                                           "children", "template", "overrides"};
@@ -34,7 +36,14 @@ template <class T>
 bool decode(const YAML::Node& n, T& out) {
   if (!n.IsScalar()) return false;
   try {
-    return YAML::convert<T>::decode(n, out);
+    T v{};
+    if (!YAML::convert<T>::decode(n, v)) return false;
+    // .nan and .inf would poison poses and the physics broadphase.
+    if constexpr (std::is_floating_point_v<T>) {
+      if (!std::isfinite(v)) return false;
+    }
+    out = v;
+    return true;
   } catch (const YAML::Exception&) {
     return false;
   }
@@ -174,7 +183,7 @@ SceneObject* SceneLoader::buildEntry(const YAML::Node& n, SceneObject* parent) {
   built_.back().assign(&o);
   for (const auto& kv : n) {
     const std::string& k = kv.first.Scalar();
-    if (!isSlotKey(k) || k == "overrides") {
+    if (!isObjectKey(k) || k == "overrides") {
       error(lineOf(kv.first),
             "expected an object key (name, tag, layer, active, position, rotation, scale, "
             "components, children, template), got \"" +
@@ -537,7 +546,7 @@ SceneObject* SceneLoader::buildInstance(const YAML::Node& n, SceneObject* parent
     return nullptr;
   }
   for (const auto& kv : n) {
-    if (!isSlotKey(kv.first.Scalar())) {
+    if (!isObjectKey(kv.first.Scalar())) {
       error(lineOf(kv.first),
             "expected an instance key (template, name, tag, layer, active, position, rotation, "
             "scale, overrides, components, children), got \"" +

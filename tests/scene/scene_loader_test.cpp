@@ -191,6 +191,7 @@ TEST_F(Fixture, ContentErrorsNameFileAndLine) {
       {31, "expected a path inside template crate, got \"NoLid\""},
       {34, "expected a MeshRenderer on \"Lid\" of template crate"},
       {36, "expected a layer 0..31, got \"99\""},
+      {38, "expected a position [x, y, z], got a list of 3"},
   };
   for (const Case& c : cases) {
     const std::string want = "scenes/bad.yaml:" + std::to_string(c.line) + ": " + c.text;
