@@ -9,7 +9,7 @@ set(SF_GENERATED_AUDIO_DIR "${CMAKE_BINARY_DIR}/audio")
 add_executable(sf_clipgen src/app/window/clipgen/clipgen.cpp src/app/window/ClipSynth.cpp)
 target_include_directories(sf_clipgen PRIVATE src)
 set(SF_CLIP_FILES)
-foreach(kind hit block click music swing hurt death power win blip)
+foreach(kind hit block click music swing hurt death power win victory defeat blip)
   list(APPEND SF_CLIP_FILES "${SF_GENERATED_AUDIO_DIR}/${kind}.wav")
 endforeach()
 add_custom_command(OUTPUT ${SF_CLIP_FILES}

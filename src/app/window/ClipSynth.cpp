@@ -11,8 +11,8 @@ namespace sf {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kKinds = {"hit",  "block", "click", "music", "swing",
-                                                     "hurt", "death", "power", "win",   "blip"};
+constexpr std::array<std::string_view, 12> kKinds = {"hit",   "block", "click", "music",   "swing",  "hurt",
+                                                     "death", "power", "win",   "victory", "defeat", "blip"};
 
 bool containsNoCase(std::string_view hay, std::string_view needle) {
   if (needle.size() > hay.size()) return false;
@@ -77,23 +77,27 @@ void noise(std::vector<float>& out, float start, float seconds, float gain, floa
   }
 }
 
-// A short minor-key loop: bass, arpeggio and a soft pulse, 8 bars of 2 beats.
-void music(std::vector<float>& out) {
-  constexpr std::array<float, 8> roots = {110.0f, 110.0f, 87.31f, 87.31f, 130.81f, 130.81f, 98.0f, 98.0f};
-  const float beat = 0.5f;
+// A loop of bars: bass, arpeggio and, when `drums`, a soft pulse.
+void music(std::vector<float>& out, std::span<const float> roots, std::span<const float> arp, float beat,
+           bool drums) {
   for (std::size_t bar = 0; bar < roots.size(); ++bar) {
     float t0 = static_cast<float>(bar) * 2.0f * beat;
     float r = roots[bar];
     tone(out, t0, 2.0f * beat, r * 0.5f, r * 0.5f, 0.35f, 0.6f);
-    constexpr std::array<float, 4> arp = {1.0f, 1.189f, 1.498f, 2.0f};
-    for (std::size_t k = 0; k < 4; ++k) {
-      tone(out, t0 + static_cast<float>(k) * beat * 0.5f, beat * 0.5f, r * 2.0f * arp[k], r * 2.0f * arp[k],
-           0.12f, 0.12f, true);
+    const float step = 2.0f * beat / static_cast<float>(arp.size());
+    for (std::size_t k = 0; k < arp.size(); ++k) {
+      tone(out, t0 + static_cast<float>(k) * step, step, r * 2.0f * arp[k], r * 2.0f * arp[k], 0.12f, 0.12f,
+           true);
     }
-    noise(out, t0, 0.08f, 0.15f, 0.02f, 0.9f);
-    noise(out, t0 + beat, 0.08f, 0.1f, 0.02f, 0.9f);
+    if (drums) {
+      noise(out, t0, 0.08f, 0.15f, 0.02f, 0.9f);
+      noise(out, t0 + beat, 0.08f, 0.1f, 0.02f, 0.9f);
+    }
   }
 }
+
+constexpr std::array<float, 4> kMinor = {1.0f, 1.189f, 1.498f, 2.0f};
+constexpr std::array<float, 4> kMajor = {1.0f, 1.26f, 1.498f, 2.0f};
 
 }  // namespace
 
@@ -105,16 +109,20 @@ std::string_view ClipSynth::kindFor(std::string_view name) {
     std::string_view kind;
   };
   static constexpr std::array<Rule, 20> rules = {
-      {{"music", "music"}, {"bgm", "music"},    {"background", "music"}, {"theme", "music"},
-       {"loop", "music"},  {"block", "block"},  {"shield", "block"},     {"parry", "block"},
-       {"click", "click"}, {"button", "click"}, {"swing", "swing"},      {"whoosh", "swing"},
-       {"hurt", "hurt"},   {"death", "death"},  {"die", "death"},        {"power", "power"},
-       {"clear", "win"},   {"win", "win"},      {"hit", "hit"},          {"slash", "hit"}}};
+      {{"music", "music"},   {"bgm", "music"},    {"background", "music"}, {"theme", "music"},
+       {"loop", "music"},    {"block", "block"},  {"shield", "block"},     {"parry", "block"},
+       {"click", "click"},   {"button", "click"}, {"swing", "swing"},      {"whoosh", "swing"},
+       {"hurt", "hurt"},     {"death", "death"},  {"die", "death"},        {"power", "power"},
+       {"clear", "victory"}, {"win", "win"},      {"hit", "hit"},          {"slash", "hit"}}};
   for (const Rule& r : rules) {
     if (containsNoCase(name, r.word)) return r.kind;
   }
   if (containsNoCase(name, "sword") || containsNoCase(name, "punch")) return "hit";
-  if (containsNoCase(name, "over") || containsNoCase(name, "fail")) return "death";
+  if (containsNoCase(name, "victory")) return "victory";
+  if (containsNoCase(name, "over") || containsNoCase(name, "fail") || containsNoCase(name, "lose") ||
+      containsNoCase(name, "defeat")) {
+    return "defeat";
+  }
   return "blip";
 }
 
@@ -122,8 +130,8 @@ std::vector<std::int16_t> ClipSynth::synthesize(std::string_view kind) {
   std::vector<float> out;
   if (kind == "hit") {
     out = buffer(0.25f);
-    noise(out, 0.0f, 0.25f, 0.9f, 0.05f, 0.5f);
-    tone(out, 0.0f, 0.2f, 180.0f, 60.0f, 0.7f, 0.06f);
+    noise(out, 0.0f, 0.25f, 0.6f, 0.05f, 0.5f);
+    tone(out, 0.0f, 0.2f, 180.0f, 60.0f, 0.5f, 0.06f);
   } else if (kind == "block") {
     out = buffer(0.35f);
     tone(out, 0.0f, 0.35f, 1250.0f, 1230.0f, 0.4f, 0.09f);
@@ -133,8 +141,17 @@ std::vector<std::int16_t> ClipSynth::synthesize(std::string_view kind) {
     out = buffer(0.06f);
     tone(out, 0.0f, 0.06f, 1500.0f, 900.0f, 0.5f, 0.015f, true);
   } else if (kind == "music") {
+    constexpr std::array<float, 8> roots = {110.0f, 110.0f, 87.31f, 87.31f, 130.81f, 130.81f, 98.0f, 98.0f};
     out = buffer(8.0f);
-    music(out);
+    music(out, roots, kMinor, 0.5f, true);
+  } else if (kind == "victory") {
+    constexpr std::array<float, 4> roots = {130.81f, 174.61f, 196.0f, 130.81f};
+    out = buffer(4.8f);
+    music(out, roots, kMajor, 0.6f, true);
+  } else if (kind == "defeat") {
+    constexpr std::array<float, 4> roots = {110.0f, 103.83f, 98.0f, 82.41f};
+    out = buffer(6.4f);
+    music(out, roots, kMinor, 0.8f, false);
   } else if (kind == "swing") {
     out = buffer(0.3f);
     noise(out, 0.0f, 0.3f, 0.6f, 0.12f, 0.15f);
