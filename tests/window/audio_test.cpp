@@ -1,0 +1,79 @@
+// The window's sound: synthesized clips and the SDL2_mixer device.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "app/window/ClipSynth.h"
+#include "app/window/SdlAudio.h"
+#include "platform/log.h"
+
+namespace sf {
+namespace {
+
+// The clip names the content uses land on sounds that fit them.
+TEST(ClipSynthTest, ContentNamesMapToFittingSounds) {
+  struct Case {
+    std::string_view clip, kind;
+  } cases[] = {{"sword_hit", "hit"},      {"level_music", "music"}, {"level_clear", "victory"},
+               {"game_over", "defeat"},   {"click", "click"},       {"demo_click", "click"},
+               {"ShieldBlock2", "block"}, {"whatever", "blip"}};
+  for (const Case& c : cases) EXPECT_EQ(ClipSynth::kindFor(c.clip), c.kind) << c.clip;
+}
+
+TEST(ClipSynthTest, EveryKindIsAudibleAndAWellFormedWav) {
+  for (std::string_view kind : ClipSynth::kinds()) {
+    auto pcm = ClipSynth::synthesize(kind);
+    ASSERT_FALSE(pcm.empty()) << kind;
+    int peak = 0;
+    for (auto s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 3000) << kind;
+    EXPECT_LT(peak, 32767) << kind << " clips";
+    auto wav = ClipSynth::wavFile(pcm);
+    ASSERT_EQ(wav.size(), 44 + pcm.size() * 2);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(wav.data()), 4), "RIFF");
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(wav.data()) + 8, 4), "WAVE");
+  }
+}
+
+class SdlAudioTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    // The dummy driver mixes without a sound card; "none" finds no device at all.
+    setenv("SDL_AUDIODRIVER", GetParam() ? "dummy" : "none-such", 1);
+  }
+  Log log;
+};
+
+// With or without an output, the device keeps the contract the game relies
+// on: loops play until stopped, every clip is recorded, bad names are refused.
+TEST_P(SdlAudioTest, LoopsPlayUntilStoppedAndClipsAreRecorded) {
+  SdlAudio audio("/nonexistent/content/audio", "/nonexistent/generated", log);
+  EXPECT_EQ(audio.open(), GetParam());
+  AudioDevice::Voice music = audio.play("level_music", 0.8f, true);
+  AudioDevice::Voice hit = audio.play("sword_hit", 1.0f, false);
+  AudioDevice::Voice bad = audio.play("../../etc/passwd", 1.0f, true);
+  EXPECT_NE(music, 0u);
+  EXPECT_NE(hit, music);
+  EXPECT_TRUE(audio.isPlaying(music));
+  audio.stop(music);
+  EXPECT_FALSE(audio.isPlaying(music));
+  audio.stop(bad);
+  EXPECT_EQ(audio.play("", 1.0f, false), 0u);
+  ASSERT_EQ(audio.played().size(), 3u);
+  EXPECT_EQ(audio.played()[0], "level_music");
+  EXPECT_EQ(audio.played()[1], "sword_hit");
+  if (GetParam()) {
+    EXPECT_TRUE(log.contains("audio clip name refused"));
+  }
+  audio.setMasterVolume(0.0f);
+  EXPECT_EQ(audio.masterVolume(), 0.0f);
+  audio.setMasterVolume(3.0f);
+  EXPECT_EQ(audio.masterVolume(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutOutput, SdlAudioTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace sf
