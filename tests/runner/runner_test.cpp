@@ -25,8 +25,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+fs::path scratchRoot() { return fs::temp_directory_path() / ("sf_runner_" + std::to_string(::getpid())); }
+
+struct RemoveScratch : ::testing::Environment {
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(scratchRoot(), ec);
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kRemoveScratch =
+    ::testing::AddGlobalTestEnvironment(new RemoveScratch);
+
 fs::path scratch(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("sf_runner_" + std::to_string(::getpid())) / name;
+  const fs::path dir = scratchRoot() / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
