@@ -25,4 +25,11 @@ void registerGameComponents(Registry& r) {
   registerScriptingComponents(r);
 }
 
+// Lives with the top layer so that linking it pulls in every layer below.
+void registerAll(Registry& r) {
+  registerPlatformComponents(r);
+  registerPackageComponents(r);
+  registerGameComponents(r);
+}
+
 }  // namespace sf

@@ -25,10 +25,4 @@ void registerPlatformComponents(Registry& r) {
   r.add<Toggle>("Toggle");
 }
 
-void registerAll(Registry& r) {
-  registerPlatformComponents(r);
-  registerPackageComponents(r);
-  registerGameComponents(r);
-}
-
 }  // namespace sf
