@@ -129,6 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"bad_scene", "scene nowhere\n", 2,
                    "bad_scene.play:1: expected a build index or scene name"},
         ScriptCase{"bad_quote", "expect-log \"open\n", 2, "bad_quote.play:1: expected a closing \""},
+        ScriptCase{"pass_quoted_path",
+                   "scene demo\ncall \"/Counter\" EventCounter countObject \"/Canvas/Title\"\n"
+                   "expect /Counter EventCounter.lastObject == \"/Canvas/Title\"\n",
+                   0, "passed"},
+        ScriptCase{"bad_range", "set /Counter EventCounter.value 99999999999\n", 2,
+                   "bad_range.play:1: expected a value for EventCounter.value (int)"},
         ScriptCase{"bad_action", "input fly down\n", 2, "bad_action.play:1: expected attack"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -249,7 +250,7 @@ bool PlaytestRunner::parseLine(const std::vector<std::string>& tok, const std::v
         break;
       case Kind::Int:
       case Kind::Enum:
-        ok = v.type == Value::Type::Int || (ordered && number);
+        ok = (v.type == Value::Type::Int && v.i >= INT32_MIN && v.i <= INT32_MAX) || (ordered && number);
         break;
       case Kind::Float:
         ok = number;
@@ -337,12 +338,13 @@ bool PlaytestRunner::parseLine(const std::vector<std::string>& tok, const std::v
       if (!value(4, c.value)) return false;
       c.hasValue = true;
       const Value::Type t = c.value.type;
-      const bool ok = (want == ArgKind::Int && t == Value::Type::Int) ||
+      const bool ok = (want == ArgKind::Int && t == Value::Type::Int && c.value.i >= INT32_MIN &&
+                       c.value.i <= INT32_MAX) ||
                       (want == ArgKind::Float && (t == Value::Type::Int || t == Value::Type::Float)) ||
                       (want == ArgKind::Bool && t == Value::Type::Bool) ||
                       (want == ArgKind::String && t == Value::Type::Text && c.value.quoted) ||
                       (want == ArgKind::Object &&
-                       (t == Value::Type::Null || (t == Value::Type::Text && !c.value.quoted)));
+                       (t == Value::Type::Null || (t == Value::Type::Text && c.value.s.starts_with('/'))));
       if (!ok) {
         return bad(line, std::string("expected ") +
                              (want == ArgKind::None ? "no argument" : argKindName(want)) + " for " +
