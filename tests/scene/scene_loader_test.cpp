@@ -19,11 +19,7 @@ struct Fixture : ::testing::Test {
   Registry registry;
   std::unique_ptr<World> world;
   void SetUp() override {
-    // Named one by one: registerAll() lives in the engine library, which is
-    // linked after the game's lists.
-    registerPlatformComponents(registry);
-    registerPackageComponents(registry);
-    registerGameComponents(registry);
+    registerAll(registry);
     registry.add<Probe>("Probe");
     WorldConfig cfg;
     cfg.contentDir = kContent;

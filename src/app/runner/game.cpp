@@ -24,11 +24,7 @@ std::filesystem::path defaultContentDir() {
 
 Game::Game(AppOptions options) : options_(std::move(options)) {
   if (options_.contentDir.empty()) options_.contentDir = defaultContentDir();
-  // The three lists rather than registerAll(): named here, the game and
-  // package lists are linked in before the engine library asks for them.
-  registerPlatformComponents(registry_);
-  registerPackageComponents(registry_);
-  registerGameComponents(registry_);
+  registerAll(registry_);
   boot();
 }
 
