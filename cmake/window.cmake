@@ -25,12 +25,14 @@ target_compile_definitions(swordfight PRIVATE SF_HAVE_WINDOW=1
 target_link_libraries(swordfight PRIVATE PkgConfig::SF_IMGUI PkgConfig::SF_SDL OpenGL::GL ${CMAKE_DL_LIBS})
 add_dependencies(swordfight sf_audio_clips)
 
-# The window tests also check the clip synthesis, the SDL audio device and the UI painter;
+# The window tests also check the clip synthesis, the SDL audio device, the UI painter and
+# the touch controls;
 # their program is made later, by tests/, so this runs at the end.
 function(sf_window_test_sources)
   if(TARGET test_window)
     target_sources(test_window PRIVATE ${CMAKE_SOURCE_DIR}/src/app/window/ClipSynth.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/SdlAudio.cpp
+                                       ${CMAKE_SOURCE_DIR}/src/app/window/TouchControls.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/UiPainter.cpp)
     target_link_libraries(test_window PRIVATE PkgConfig::SF_IMGUI PkgConfig::SF_SDL)
   endif()
