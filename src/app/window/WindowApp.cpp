@@ -70,6 +70,14 @@ class Pointers {
       p->released = true;
     }
   }
+  void releaseAll() {
+    for (Pointer& p : slots_) {
+      if (p.active) {
+        p.active = false;
+        p.released = true;
+      }
+    }
+  }
   // After the frame: forget lifted contacts and this frame's edges.
   void endFrame() {
     for (Pointer& p : slots_) {
@@ -223,6 +231,10 @@ int WindowApp::run() {
         switch (e.type) {
           case SDL_QUIT:
             running = false;
+            break;
+          case SDL_WINDOWEVENT:
+            // Presses that end outside the window would otherwise stay held.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointers.releaseAll();
             break;
           case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat && !scripted) pauseKey(*world);
