@@ -35,6 +35,7 @@ function(sf_window_test_sources)
                                        ${CMAKE_SOURCE_DIR}/src/app/window/TouchControls.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/UiPainter.cpp)
     target_link_libraries(test_window PRIVATE PkgConfig::SF_IMGUI PkgConfig::SF_SDL)
+    target_compile_definitions(test_window PRIVATE SF_WINDOW_TESTS=1)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL sf_window_test_sources)

@@ -1,4 +1,6 @@
 // The window's sound: synthesized clips and the SDL2_mixer device.
+// Built only with the window (SF_WINDOW).
+#ifdef SF_WINDOW_TESTS
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -77,3 +79,4 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutOutput, SdlAudioTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace sf
+#endif  // SF_WINDOW_TESTS

@@ -1,5 +1,7 @@
 // The on-screen stick and buttons: several fingers at once, hidden (and
 // letting go) while a panel has stopped time.
+// Built only with the window (SF_WINDOW).
+#ifdef SF_WINDOW_TESTS
 #include <gtest/gtest.h>
 
 #include <array>
@@ -89,3 +91,4 @@ TEST_F(TouchControlsTest, StoppedTimeHidesTheControlsAndReleasesThem) {
 
 }  // namespace
 }  // namespace sf
+#endif  // SF_WINDOW_TESTS

@@ -1,6 +1,8 @@
 // The UI tree as the window lays it out and presses it: reference pixels
 // scaled to the window, y up from the parent's centre, children relative to
 // their parents, panels on top keeping presses from what lies beneath.
+// Built only with the window (SF_WINDOW).
+#ifdef SF_WINDOW_TESTS
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -129,3 +131,4 @@ TEST_F(UiPainterTest, APanelOnTopKeepsPressesFromControlsBeneath) {
 
 }  // namespace
 }  // namespace sf
+#endif  // SF_WINDOW_TESTS

@@ -93,6 +93,9 @@ int runWindowed(const fs::path& script, const fs::path& shot) {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifndef SF_WINDOW_TESTS
+    GTEST_SKIP() << "built without the window (SF_WINDOW=OFF)";
+#endif
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed; the window checks need it";
   }
   void TearDown() override {
