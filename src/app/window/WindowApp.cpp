@@ -180,7 +180,11 @@ int WindowApp::run() {
     return 1;
   }
   SDL_GL_MakeCurrent(window, gl);
-  const bool vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  SDL_DisplayMode mode{};
+  const int hz =
+      SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  const double framePeriod = 1.0 / hz;
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -367,8 +371,12 @@ int WindowApp::run() {
         }
       }
       SDL_GL_SwapWindow(window);
-      // Without vsync, do not spin faster than a display would.
-      if (!vsync && !scripted) SDL_Delay(1);
+      // Where the swap does not wait for the display (no vsync, or a
+      // virtual one), wait out the rest of the display's frame ourselves.
+      if (!scripted) {
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < framePeriod - 0.001) SDL_Delay(static_cast<Uint32>((framePeriod - spent) * 1000.0));
+      }
     }
     if (frames > 0) {
       double secs = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;
