@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window/Pointer.h"
+#include "app/window/ReferenceFrame.h"
 #include "platform/math.h"
 
 struct ImDrawList;

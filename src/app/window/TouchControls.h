@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/window/Pointer.h"
+#include "app/window/ReferenceFrame.h"
 #include "platform/input.h"
 
 struct ImDrawList;

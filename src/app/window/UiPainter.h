@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/window/Pointer.h"
+#include "app/window/ReferenceFrame.h"
 #include "platform/math.h"
 #include "platform/object.h"
 
