@@ -48,9 +48,21 @@ TouchControls::TouchControls() {
 void TouchControls::refresh(World& world) {
   bool playing = world.findObjectOfType<PlayerController>() != nullptr;
   if (world.time().timeScale <= 0.0f) playing = false;
+  stickCentre_ = kStickCentre;
+  stickRadius_ = kStickRadius;
   if (auto* game = world.findObjectOfType<shooterGameController>()) {
     if (SceneObject* stick = game->joyStickButton.get()) {
       if (auto* img = stick->getComponent<Image>(); img && !img->isEnabled()) playing = false;
+      // Our stick sits on the level's own stick picture.
+      if (auto* rect = stick->getComponent<RectLayout>()) {
+        Vec2 centre{0.0f};
+        for (const SceneObject* o = stick; o; o = o->parent()) {
+          if (auto* r = o->getComponent<RectLayout>()) centre += r->anchoredPosition;
+        }
+        stickCentre_ =
+            Vec2{ReferenceFrame::kWidth * 0.5f + centre.x, ReferenceFrame::kHeight * 0.5f - centre.y};
+        stickRadius_ = std::clamp(std::min(rect->size.x, rect->size.y) * 0.5f, 50.0f, 160.0f);
+      }
     }
   }
   visible_ = playing;

@@ -50,8 +50,10 @@ class TouchControls {
 
   ImFont* font_ = nullptr;
   std::vector<ActionButton> buttons_;
-  Vec2 stickCentre_{180.0f, 560.0f};
-  float stickRadius_ = 100.0f;
+  static constexpr Vec2 kStickCentre{180.0f, 560.0f};
+  static constexpr float kStickRadius = 100.0f;
+  Vec2 stickCentre_ = kStickCentre;
+  float stickRadius_ = kStickRadius;
   bool visible_ = false;
   int powerButtons_ = 0;
   int refreshIn_ = 0;
