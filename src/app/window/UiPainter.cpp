@@ -109,7 +109,8 @@ void UiPainter::visit(SceneObject& o, Rect parent, ImDrawList& dl) {
       Color base = live ? btn->color : Color{0.35f, 0.35f, 0.37f, btn->color.w};
       if (live && hovered) base = shade(base, pressedControl_ == c ? 0.8f : 1.25f);
       dl.AddRectFilled(iv(a), iv(b), rgba(base, live ? 1.0f : 0.6f), 8.0f * s);
-      dl.AddRect(iv(a), iv(b), rgba(Color{1, 1, 1, live ? 0.5f : 0.15f}), 8.0f * s, 0, 1.5f * s);
+      dl.AddRect(iv(a), iv(b), rgba(Color{1, 1, 1, (live ? 0.5f : 0.15f) * btn->color.w}), 8.0f * s, 0,
+                 1.5f * s);
       if (!btn->label.empty()) {
         // Labels shrink to fit on one line rather than wrap out of the button.
         float size = std::min(rect.h * 0.5f, 30.0f) * s;
