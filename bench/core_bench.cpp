@@ -69,6 +69,11 @@ class Busy : public Component {
   }
 };
 
+std::filesystem::path contentDir() {
+  const char* env = std::getenv("SF_CONTENT_DIR");
+  return env && *env ? env : SF_CONTENT_DIR_DEFAULT;
+}
+
 struct Setup {
   Registry registry;
   std::unique_ptr<World> world;
@@ -82,7 +87,9 @@ struct Setup {
     }
     registry.add<Empty>("Empty");
     registry.add<Busy>("Busy");
-    world = std::make_unique<World>(registry, WorldConfig{});
+    WorldConfig config;
+    if (everything) config.contentDir = contentDir();
+    world = std::make_unique<World>(registry, config);
     world->log().setEcho(false);
   }
 };
@@ -163,9 +170,7 @@ BENCHMARK(BM_AllocationsCoreFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_AllocationsScene(benchmark::State& state, const char* scene) {
   Setup s(true);
-  const char* env = std::getenv("SF_CONTENT_DIR");
-  const std::filesystem::path content = env ? env : SF_CONTENT_DIR_DEFAULT;
-  if (!s.world->scenes().loadSceneFile(content / "scenes" / (std::string(scene) + ".yaml"))) {
+  if (!s.world->scenes().loadSceneFile(contentDir() / "scenes" / (std::string(scene) + ".yaml"))) {
     state.SkipWithError("scene did not load");
     return;
   }
@@ -175,6 +180,7 @@ void BM_AllocationsScene(benchmark::State& state, const char* scene) {
 BENCHMARK_CAPTURE(BM_AllocationsScene, demo, "demo")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AllocationsScene, level1, "level1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AllocationsScene, survival, "survival")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AllocationsScene, arena, "arena")->Unit(benchmark::kMicrosecond);
 
 // One committed profile write (WAL, synchronous=NORMAL), and a cached read.
 void BM_PrefsSetInt(benchmark::State& state) {

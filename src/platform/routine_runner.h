@@ -23,6 +23,7 @@ class RoutineRunner {
   // gone or whose object is inactive.
   void run(const Time& time);
   std::size_t count() const { return entries_.size(); }
+  void reserve(std::size_t n) { entries_.reserve(n); }
   void clear();
 
  private:

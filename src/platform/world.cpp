@@ -24,6 +24,7 @@ World::World(Registry& registry, WorldConfig config)
   startQueue_.reserve(1024);
   destroyQueue_.reserve(256);
   scheduler_.reserve(1024);
+  routines_.reserve(512);
 }
 
 World::~World() {
