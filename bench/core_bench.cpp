@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -181,6 +182,33 @@ BENCHMARK_CAPTURE(BM_AllocationsScene, demo, "demo")->Unit(benchmark::kMicroseco
 BENCHMARK_CAPTURE(BM_AllocationsScene, level1, "level1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AllocationsScene, survival, "survival")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AllocationsScene, arena, "arena")->Unit(benchmark::kMicrosecond);
+
+// The arena with the player running in circles: locomotion, camera and
+// sensors each frame.
+void BM_AllocationsArenaRunning(benchmark::State& state) {
+  Setup s(true);
+  if (!s.world->scenes().loadSceneFile(contentDir() / "scenes" / "arena.yaml")) {
+    state.SkipWithError("scene did not load");
+    return;
+  }
+  World& w = *s.world;
+  long frame = 0;
+  auto run = [&] {
+    const float a = static_cast<float>(frame++) * 0.02f;
+    w.input().move = Vec2{std::sin(a), std::cos(a)};
+    w.step(kDt);
+  };
+  for (int i = 0; i < 120; ++i) run();
+  const long before = gAllocations.load();
+  long frames = 0;
+  for (auto _ : state) {
+    run();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames));
+}
+BENCHMARK(BM_AllocationsArenaRunning)->Unit(benchmark::kMicrosecond);
 
 // One committed profile write (WAL, synchronous=NORMAL), and a cached read.
 void BM_PrefsSetInt(benchmark::State& state) {
