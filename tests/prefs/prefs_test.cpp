@@ -29,6 +29,11 @@ class PrefsTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   static std::string readAll(const fs::path& p) {
+    if (fs::is_directory(p)) {
+      std::string names = "folder:";
+      for (const auto& e : fs::directory_iterator(p)) names += e.path().filename().string() + ";";
+      return names;
+    }
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
@@ -170,6 +175,8 @@ TEST_F(PrefsTest, UnreadableProfileIsSetAsideAndAFreshOneStarts) {
          const std::string junk(8192, '\x5a');
          f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
        }},
+      {"a folder in its place",
+       [](const fs::path& dir, sf::Log&) { fs::create_directories(dir / "profile.db" / "inside"); }},
       {"foreign layout",
        [](const fs::path& dir, sf::Log&) {
          fs::create_directories(dir);
