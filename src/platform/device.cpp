@@ -51,10 +51,21 @@ bool Device::openLink(std::string_view url, Log& log) {
     log.warning("could not start xdg-open for " + arg);
     return false;
   }
-  // Reap it without blocking the frame: xdg-open returns at once.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  openers_.push_back(pid);
+  reapOpeners();
   return true;
 }
+
+// The opener exits soon after it hands the link on; reaping without waiting
+// keeps the frame smooth and leaves no zombies behind.
+void Device::reapOpeners() {
+  std::erase_if(openers_, [](int pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) != 0;
+  });
+}
+
+// An opener still running at exit is left to init; waiting could hang the exit.
+Device::~Device() { reapOpeners(); }
 
 }  // namespace sf

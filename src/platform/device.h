@@ -14,6 +14,11 @@ class Device {
  public:
   static constexpr int kQualityLevels = 3;
 
+  Device() = default;
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+  ~Device();
+
   int qualityLevel() const { return quality_; }
   void setQualityLevel(int level);
   float listenerVolume() const { return volume_; }
@@ -39,6 +44,8 @@ class Device {
   bool reachable_ = true;
   bool launch_ = false;
   std::vector<std::string> opened_;
+  std::vector<int> openers_;  // started openers not yet reaped
+  void reapOpeners();
 };
 
 bool isWebLink(std::string_view url);
