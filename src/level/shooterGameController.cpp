@@ -169,10 +169,7 @@ void shooterGameController::pauseMenu(int action) {
       break;
     }
     case 1:
-      beginLoading();
-      if (player) world().destroy(*player);
-      if (inventory) world().destroy(*inventory);
-      startLoading(world().scenes().activeBuildIndex());
+      reloadWithoutPlayer(world().scenes().activeBuildIndex());
       break;
     case 2: {
       currentState = GameState::isGamePlay;
@@ -245,10 +242,7 @@ void shooterGameController::levelClearMenu(int action) {
       break;
     case 1:
     case 2:
-      beginLoading();
-      if (player) world().destroy(*player);
-      if (inventory) world().destroy(*inventory);
-      startLoading(action == 1 ? current : nextLevel(current));
+      reloadWithoutPlayer(action == 1 ? current : nextLevel(current));
       break;
     case 3:
       if (InternetStatus(world())) {
@@ -280,10 +274,7 @@ void shooterGameController::gameOverMenu(int action) {
       startLoading(0);
       break;
     case 1:
-      beginLoading();
-      if (player) world().destroy(*player);
-      if (inventory) world().destroy(*inventory);
-      startLoading(world().scenes().activeBuildIndex());
+      reloadWithoutPlayer(world().scenes().activeBuildIndex());
       break;
     default:
       break;
@@ -372,6 +363,14 @@ void shooterGameController::beginLoading() {
   if (currentState != GameState::isLoading) stateBeforeLoading_ = currentState;
   currentState = GameState::isLoading;
   show(loadingPanel, true);
+}
+
+// Replay, next level and retry drop the character before the load starts.
+void shooterGameController::reloadWithoutPlayer(int buildIndex) {
+  beginLoading();
+  if (player) world().destroy(*player);
+  if (inventory) world().destroy(*inventory);
+  startLoading(buildIndex);
 }
 
 void shooterGameController::startLoading(int buildIndex) {

@@ -106,6 +106,7 @@ class shooterGameController final : public Component {
  private:
   void beginLoading();
   void startLoading(int buildIndex);
+  void reloadWithoutPlayer(int buildIndex);
   void hideInPlayUi();
   void setJoystickImage(bool on);
   void showCash(const Ref<Text>& label);

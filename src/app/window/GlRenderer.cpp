@@ -1,5 +1,7 @@
 #include "app/window/GlRenderer.h"
 
+#include "app/window/TextMatch.h"
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL_opengl.h>
 
@@ -176,17 +178,6 @@ void cylinderMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
 
 void discMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
   latheMesh({{0.0f, 0.0f, {0, 1}}, {0.0f, 1.0f, {0, 1}}}, v, idx);
-}
-
-bool containsNoCase(std::string_view hay, std::string_view lowerNeedle) {
-  if (lowerNeedle.size() > hay.size()) return false;
-  for (std::size_t i = 0; i + lowerNeedle.size() <= hay.size(); ++i) {
-    std::size_t j = 0;
-    while (j < lowerNeedle.size() && std::tolower(static_cast<unsigned char>(hay[i + j])) == lowerNeedle[j])
-      ++j;
-    if (j == lowerNeedle.size()) return true;
-  }
-  return false;
 }
 
 bool isWeaponName(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/window/TextMatch.h"
 #include "level/shooterGameController.h"
 #include "platform/packages/PlayerController.h"
 #include "platform/scene_manager.h"
@@ -15,17 +16,6 @@
 namespace sf {
 
 namespace {
-
-bool containsNoCase(std::string_view hay, std::string_view lowerNeedle) {
-  if (lowerNeedle.size() > hay.size()) return false;
-  for (std::size_t i = 0; i + lowerNeedle.size() <= hay.size(); ++i) {
-    std::size_t j = 0;
-    while (j < lowerNeedle.size() && std::tolower(static_cast<unsigned char>(hay[i + j])) == lowerNeedle[j])
-      ++j;
-    if (j == lowerNeedle.size()) return true;
-  }
-  return false;
-}
 
 float deadZone(Sint16 raw) {
   float v = static_cast<float>(raw) / 32767.0f;
