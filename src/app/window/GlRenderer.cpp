@@ -77,8 +77,8 @@ void main() {
   float diffuse = max(dot(n, uLight), 0.0);
   float hemi = 0.5 + 0.5 * n.y;
   vec3 h = normalize(uLight + toEye);
-  float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.25;
-  vec3 c = uColor.rgb * (0.28 + 0.17 * hemi + 0.7 * diffuse) + vec3(spec);
+  float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.25;
+  vec3 c = uColor.rgb * (0.28 + 0.17 * hemi + 0.7 * diffuse) + vec3(specular);
   c = mix(c, uFlash.rgb, uFlash.a);
   if (uFog.a > 0.0) {
     float d = length(uEye - vWorld);
