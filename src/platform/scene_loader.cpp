@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 #include <type_traits>
-#include <unordered_map>
 
+#include "platform/tree_copy.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -55,35 +55,6 @@ bool readFloats(const YAML::Node& n, std::size_t count, float* out) {
     if (!decode(n[i], out[i])) return false;
   }
   return true;
-}
-
-using Remap = std::unordered_map<const Object*, Object*>;
-
-void remapRef(RefBase& r, const Remap& map) {
-  if (auto it = map.find(r.object()); it != map.end()) r.assign(it->second);
-}
-
-void remapValue(const TypeInfo& t, void* p, const Remap& map) {
-  switch (t.kind) {
-    case Kind::Object:
-    case Kind::Component:
-      remapRef(*t.asRef(p), map);
-      break;
-    case Kind::List:
-      for (std::size_t i = 0, n = t.listSize(p); i < n; ++i) remapValue(*t.element, t.listAt(p, i), map);
-      break;
-    case Kind::Struct:
-      for (const FieldInfo& f : t.structInfo->fields) remapValue(*f.type, f.address(p), map);
-      break;
-    case Kind::Event:
-      for (SceneEvent::Call& c : static_cast<SceneEvent*>(p)->calls()) {
-        remapRef(c.target, map);
-        remapRef(c.arg.o, map);
-      }
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace
@@ -482,30 +453,25 @@ void SceneLoader::parseEvent(SceneEvent& e, const YAML::Node& v, std::string_vie
       const int aline = lineOf(arg);
       const std::string expect = std::string("an argument of type ") + argKindName(oi->arg) + " for " +
                                  cls->name + "." + oi->name + ", got " + describe(arg);
+      auto decodeArg = [&](auto& slot, ArgKind kind) {
+        if (decode(arg, slot)) {
+          call.arg.kind = kind;
+        } else {
+          error(aline, "expected " + expect);
+        }
+      };
       switch (oi->arg) {
         case ArgKind::None:
           error(aline, "expected no argument for " + cls->name + "." + oi->name + ", got " + describe(arg));
           break;
         case ArgKind::Int:
-          if (decode(arg, call.arg.i)) {
-            call.arg.kind = ArgKind::Int;
-          } else {
-            error(aline, "expected " + expect);
-          }
+          decodeArg(call.arg.i, ArgKind::Int);
           break;
         case ArgKind::Float:
-          if (decode(arg, call.arg.f)) {
-            call.arg.kind = ArgKind::Float;
-          } else {
-            error(aline, "expected " + expect);
-          }
+          decodeArg(call.arg.f, ArgKind::Float);
           break;
         case ArgKind::Bool:
-          if (decode(arg, call.arg.b)) {
-            call.arg.kind = ArgKind::Bool;
-          } else {
-            error(aline, "expected " + expect);
-          }
+          decodeArg(call.arg.b, ArgKind::Bool);
           break;
         case ArgKind::String:
           if (arg.IsScalar()) {
@@ -615,48 +581,15 @@ void SceneLoader::applyOverrides(const YAML::Node& map, SceneObject& root, std::
 }
 
 SceneObject& SceneLoader::copyTree(const SceneObject& original, SceneObject* parent) {
-  Remap map;
-  std::vector<Component*> made;
-  struct Copier {
-    SceneLoader& l;
-    Remap& map;
-    std::vector<Component*>& made;
-    SceneObject& copy(const SceneObject& src, SceneObject* parent) {
-      SceneObject& dst = l.factory_(src.name(), parent);
-      l.built_.emplace_back();
-      l.built_.back().assign(&dst);
-      map[&src] = &dst;
-      dst.setTag(src.tag());
-      dst.setLayer(src.layer());
-      dst.setActiveRaw(src.activeSelf());
-      dst.transform().localPosition = src.transform().localPosition;
-      dst.transform().localRotation = src.transform().localRotation;
-      dst.transform().localScale = src.transform().localScale;
-      for (const auto& c : src.components()) {
-        const ClassInfo* cls = c->classInfo();
-        if (!cls || !cls->create) continue;
-        std::unique_ptr<Component> fresh = cls->create();
-        fresh->bind(dst, cls);
-        fresh->setEnabledRaw(c->isEnabled());
-        Component* mc = fresh.get();
-        auto* from = const_cast<Component*>(c.get());
-        for (const FieldInfo& f : cls->fields)
-          f.type->assign(cls->addressOf(*mc, f), cls->addressOf(*from, f));
-        dst.adoptComponent(std::move(fresh));
-        map[c.get()] = mc;
-        made.push_back(mc);
-      }
-      for (const SceneObject* child : src.children()) copy(*child, &dst);
-      return dst;
-    }
-  };
-  Copier copier{*this, map, made};
-  SceneObject& root = copier.copy(original, parent);
-  for (Component* c : made) {
-    const ClassInfo& cls = *c->classInfo();
-    for (const FieldInfo& f : cls.fields) remapValue(*f.type, cls.addressOf(*c, f), map);
-  }
-  return root;
+  return TreeCopy::copy(
+      original, parent,
+      [this](const std::string& name, SceneObject* p) -> SceneObject& {
+        SceneObject& o = factory_(name, p);
+        built_.emplace_back();
+        built_.back().assign(&o);
+        return o;
+      },
+      world_.log());
 }
 
 // ---- references --------------------------------------------------------------

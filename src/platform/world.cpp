@@ -1,12 +1,12 @@
 #include "platform/world.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
+#include "platform/tree_copy.h"
 
 namespace sf {
 
@@ -66,45 +66,6 @@ void World::rootChanged(SceneObject& o, bool wasRoot, bool isRoot) {
   }
 }
 
-namespace {
-
-using Remap = std::unordered_map<const Object*, Object*>;
-
-void remapValue(const TypeInfo& t, void* p, const Remap& map);
-
-void remapFields(const ClassInfo& cls, void* self, const Remap& map) {
-  for (const FieldInfo& f : cls.fields) remapValue(*f.type, f.address(self), map);
-}
-
-void remapRef(RefBase& r, const Remap& map) {
-  if (auto it = map.find(r.object()); it != map.end()) r.assign(it->second);
-}
-
-void remapValue(const TypeInfo& t, void* p, const Remap& map) {
-  switch (t.kind) {
-    case Kind::Object:
-    case Kind::Component:
-      remapRef(*t.asRef(p), map);
-      break;
-    case Kind::List:
-      if (t.element->kind == Kind::Object || t.element->kind == Kind::Component ||
-          t.element->kind == Kind::List || t.element->kind == Kind::Struct || t.element->kind == Kind::Event) {
-        for (std::size_t i = 0, n = t.listSize(p); i < n; ++i) remapValue(*t.element, t.listAt(p, i), map);
-      }
-      break;
-    case Kind::Struct:
-      remapFields(*t.structInfo, p, map);
-      break;
-    case Kind::Event:
-      for (SceneEvent::Call& c : static_cast<SceneEvent*>(p)->calls()) remapRef(c.target, map);
-      break;
-    default:
-      break;
-  }
-}
-
-}  // namespace
-
 SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent) {
   SceneObject& root = instantiateDormant(original, parent);
   root.setDormant(false);
@@ -112,49 +73,14 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
 }
 
 SceneObject& World::instantiateDormant(const SceneObject& original, SceneObject* parent) {
-  Remap map;
-  std::vector<std::pair<const Component*, Component*>> comps;
-  struct Copier {
-    World& w;
-    Remap& map;
-    std::vector<std::pair<const Component*, Component*>>& comps;
-    SceneObject& copy(const SceneObject& src, SceneObject* parent) {
-      SceneObject& dst = w.createDormant(src.name(), parent);
-      map[&src] = &dst;
-      dst.setTag(src.tag());
-      dst.setLayer(src.layer());
-      dst.setActiveRaw(src.activeSelf());
-      dst.transform().localPosition = src.transform().localPosition;
-      dst.transform().localRotation = src.transform().localRotation;
-      dst.transform().localScale = src.transform().localScale;
-      for (const auto& c : src.components()) {
-        const ClassInfo* cls = c->classInfo();
-        if (!cls || !cls->create) {
-          w.log().warning("instantiate: component without reflection on " + src.path() + " is not copied");
-          continue;
-        }
-        std::unique_ptr<Component> made = cls->create();
-        made->bind(dst, cls);
-        made->setEnabledRaw(c->isEnabled());
-        Component* mc = made.get();
-        for (const FieldInfo& f : cls->fields) {
-          f.type->assign(f.address(cls->self(mc)), f.address(cls->self(const_cast<Component*>(c.get()))));
-        }
-        dst.adoptComponent(std::move(made));
-        map[c.get()] = mc;
-        comps.emplace_back(c.get(), mc);
-      }
-      for (const SceneObject* child : src.children()) copy(*child, &dst);
-      return dst;
-    }
-  };
-  Copier copier{*this, map, comps};
-  SceneObject& root = copier.copy(original, parent);
-  for (auto& [src, dst] : comps) remapFields(*dst->classInfo(), dst->classInfo()->self(dst), map);
-  return root;
+  return TreeCopy::copy(
+      original, parent,
+      [this](const std::string& name, SceneObject* p) -> SceneObject& { return createDormant(name, p); },
+      log_);
 }
 
-SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                                SceneObject* parent) {
   // Placed before waking so that created/enabled see the final pose.
   SceneObject& o = instantiateDormant(original, parent);
   o.transform().setPosition(position);

@@ -74,6 +74,7 @@ class Holder : public Component {
   Ref<SceneObject> target;
   Ref<Probe> probe;
   std::vector<Ref<SceneObject>> list;
+  SceneEvent onHit;
 
   static void reflect(ClassBuilder<Holder>& c) {
     c.field("count", &Holder::count)
@@ -82,7 +83,8 @@ class Holder : public Component {
         .field("offset", &Holder::offset)
         .field("target", &Holder::target)
         .field("probe", &Holder::probe)
-        .field("list", &Holder::list);
+        .field("list", &Holder::list)
+        .field("onHit", &Holder::onHit);
   }
 };
 

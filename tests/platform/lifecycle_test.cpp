@@ -155,5 +155,35 @@ TEST_F(CoreTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
   EXPECT_EQ(h.list[2].get(), &root);
 }
 
+TEST_F(CoreTest, InstantiateRemapsSceneEventTargetsAndArguments) {
+  SceneObject& outside = make("Outside", {"outside"});
+  SceneObject& root = build("Enemy", {"root"});
+  SceneObject& body = build("Body", {"body"}, &root);
+  auto& h = root.addComponent<Holder>();
+  const ClassInfo* probe = registry_.find("Probe");
+  ASSERT_NE(probe, nullptr);
+  SceneEvent::Call inner;
+  inner.target = &body;
+  inner.component = probe;
+  inner.operation = probe->op("ping");
+  inner.arg.kind = ArgKind::Object;
+  inner.arg.o = &root;
+  SceneEvent::Call outer = inner;
+  outer.target = &outside;
+  outer.arg.o = &outside;
+  h.onHit.addCall(inner);
+  h.onHit.addCall(outer);
+  root.setDormant(false);
+
+  SceneObject& copy = world().instantiate(root);
+  const auto& calls = copy.getComponent<Holder>()->onHit.calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].target.get(), copy.findChild("Body"));
+  EXPECT_EQ(calls[0].arg.o.get(), &copy);
+  EXPECT_EQ(calls[1].target.get(), &outside) << "outside the copied tree: unchanged";
+  EXPECT_EQ(calls[1].arg.o.get(), &outside);
+  EXPECT_EQ(h.onHit.calls()[0].arg.o.get(), &root) << "the original keeps its own";
+}
+
 }  // namespace
 }  // namespace sf::test
