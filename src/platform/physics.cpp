@@ -542,6 +542,16 @@ bool layerAllowed(const Collider& c, LayerMask mask) {
   const int layer = c.object().layer();
   return (mask & layerBit(layer >= 0 && layer < 32 ? layer : 0)) != 0;
 }
+
+RaycastHit makeHit(Collider* collider, const btVector3& point, const btVector3& normal, btScalar fraction,
+                   float length) {
+  RaycastHit h;
+  h.collider = collider;
+  h.point = fromBt(point);
+  h.normal = fromBt(normal.normalized());
+  h.distance = float(fraction) * length;
+  return h;
+}
 }  // namespace
 
 struct Physics::Impl::Query {
@@ -577,17 +587,12 @@ struct Physics::Impl::AllRays final : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const Entry* e = q.impl->entryOf(r.m_collisionObject);
     if (!e) return m_closestHitFraction;
-    RaycastHit h;
-    h.collider = e->collider;
     const btVector3 n = normalInWorldSpace
                             ? r.m_hitNormalLocal
                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    h.normal = fromBt(n.normalized());
     btVector3 p;
     p.setInterpolate3(from, to, r.m_hitFraction);
-    h.point = fromBt(p);
-    h.distance = float(r.m_hitFraction) * length;
-    out->push_back(h);
+    out->push_back(makeHit(e->collider, p, n, r.m_hitFraction, length));
     m_collisionObject = r.m_collisionObject;
     return m_closestHitFraction;  // keep going
   }
@@ -607,10 +612,7 @@ bool Physics::Impl::rayClosest(btCollisionWorld& w, const btVector3& from, const
   if (!cb.hasHit()) return false;
   const Entry* e = entryOf(cb.m_collisionObject);
   if (!e) return false;
-  hit.collider = e->collider;
-  hit.point = fromBt(cb.m_hitPointWorld);
-  hit.normal = fromBt(cb.m_hitNormalWorld.normalized());
-  hit.distance = float(cb.m_closestHitFraction) * length;
+  hit = makeHit(e->collider, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, length);
   return true;
 }
 
@@ -699,10 +701,7 @@ bool Physics::capsuleCast(Vec3 from, float radius, float height, Vec3 delta, Ray
   if (!cb.hasHit()) return false;
   const Impl::Entry* e = impl_->entryOf(cb.m_hitCollisionObject);
   if (!e) return false;
-  hit.collider = e->collider;
-  hit.point = fromBt(cb.m_hitPointWorld);
-  hit.normal = fromBt(cb.m_hitNormalWorld.normalized());
-  hit.distance = float(cb.m_closestHitFraction) * length;
+  hit = makeHit(e->collider, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, length);
   return true;
 }
 
