@@ -381,6 +381,14 @@ void MainMenuScript::setPlayerProperties() {
   const bool second = playerCounter == 1;
   show(second ? player1 : player2, false);
   show(second ? player2 : player1, true);
+  // Both characters' pictures sit in one showcase; the other one's last
+  // sword would otherwise stay on top of this one's.
+  const auto& otherSwords = second ? spPlayer1 : spPlayer2;
+  const int otherShown = second ? swordCounter1 : swordCounter2;
+  if (inRange(otherSwords, otherShown)) {
+    const Ref<Image>& picture = otherSwords[otherShown].swordImage;
+    if (picture) picture->object().setActive(false);
+  }
   showSword(shop, true);
   showSwordLabels(shop);
   showCash(cashLeftText);
