@@ -9,12 +9,22 @@ namespace sf {
 void SceneEvent::addListener(const Object& owner, Listener fn) {
   Subscription s;
   s.owner.assign(&owner);
-  s.fn = std::move(fn);
+  s.fn = std::make_shared<const Listener>(std::move(fn));
   listeners_.push_back(std::move(s));
 }
 
 void SceneEvent::removeListeners(const Object& owner) {
-  std::erase_if(listeners_, [&](const Subscription& s) { return s.owner.object() == &owner; });
+  if (dispatching_ > 0) {
+    for (Subscription& s : listeners_) {
+      if (s.owner.object() == &owner) s.owner.reset();
+    }
+    return;
+  }
+  // Listeners of destroyed owners go too.
+  std::erase_if(listeners_, [&](const Subscription& s) {
+    const Object* o = s.owner.object();
+    return o == &owner || o == nullptr;
+  });
 }
 
 void SceneEvent::invoke(SceneObject* carried) const {
@@ -34,12 +44,14 @@ void SceneEvent::invoke(SceneObject* carried) const {
       call.operation->call(*c, call.arg);
     }
   }
+  ++dispatching_;
   for (std::size_t i = 0; i < listeners_.size(); ++i) {
     if (listeners_[i].owner.object()) {
-      Listener fn = listeners_[i].fn;  // the listener may unsubscribe itself
-      fn(carried);
+      const std::shared_ptr<const Listener> fn = listeners_[i].fn;  // the listener may unsubscribe itself
+      (*fn)(carried);
     }
   }
+  --dispatching_;
 }
 
 }  // namespace sf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,15 @@ class SceneEvent {
  private:
   struct Subscription {
     RefBase owner;
-    Listener fn;
+    // Shared so that invoke can hold the running listener alive without
+    // copying (and allocating) the function on every call.
+    std::shared_ptr<const Listener> fn;
   };
   std::vector<Call> calls_;
   std::vector<Subscription> listeners_;
+  // While listeners run, removal only clears the owner: erasing would shift
+  // the list under the running loop and skip the next listener.
+  mutable int dispatching_ = 0;
 };
 
 }  // namespace sf

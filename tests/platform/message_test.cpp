@@ -1,4 +1,5 @@
 #include "core_fixture.h"
+#include "platform/signal.h"
 
 namespace sf::test {
 namespace {
@@ -19,6 +20,46 @@ TEST_F(CoreTest, SendMessageReachesEveryComponentWithTheOperation) {
       EXPECT_EQ(p->lastArg, 4);
     }
   }
+}
+
+TEST_F(CoreTest, SceneEventListenersMayUnsubscribeAndSubscribeWhileRunning) {
+  SceneObject& a = make("A", {});
+  SceneObject& b = make("B", {});
+  SceneObject& gone = make("Gone", {});
+  SceneEvent e;
+  std::vector<std::string> heard;
+  e.addListener(a, [&](SceneObject*) {
+    heard.push_back("a");
+    e.removeListeners(a);  // itself, while it runs
+  });
+  e.addListener(gone, [&](SceneObject*) { heard.push_back("gone"); });
+  e.addListener(b, [&](SceneObject* carried) {
+    heard.push_back(carried ? "b:" + carried->name() : "b");
+    e.addListener(b, [&](SceneObject*) { heard.push_back("b2"); });
+  });
+  world().destroy(gone);
+  frames(1);
+  e.invoke(&a);
+  EXPECT_EQ(heard, (std::vector<std::string>{"a", "b:A", "b2"}));
+  heard.clear();
+  e.invoke();
+  EXPECT_EQ(heard, (std::vector<std::string>{"b", "b2", "b2"}));
+}
+
+TEST_F(CoreTest, SignalListenerMayDisconnectItselfWhileRunning) {
+  SceneObject& a = make("A", {});
+  SceneObject& b = make("B", {});
+  Signal<int> s;
+  int sumA = 0, sumB = 0;
+  s.connect(a, [&](int v) {
+    sumA += v;
+    s.disconnect(a);
+  });
+  s.connect(b, [&](int v) { sumB += v; });
+  s.emit(2);
+  s.emit(3);
+  EXPECT_EQ(sumA, 2);
+  EXPECT_EQ(sumB, 5);
 }
 
 }  // namespace
