@@ -296,6 +296,11 @@ TEST_F(MenuTest, SettingsKeepGraphicsWhenSliderDoesNotMove) {
     EXPECT_EQ(prefs().getInt(keys::GraphicsValue), c.g) << c.slider;
     EXPECT_EQ(world->device().qualityLevel(), c.g);
   }
+  // Leaving reads the mirror, not a slider moved without a notification.
+  m->playScreenOptions(1);  // opens at 0.0 from the last case
+  m->graphicControlSlider->value = 1.0f;
+  m->settingScreenOptions(1);
+  EXPECT_EQ(prefs().getInt(keys::GraphicsValue), 0);
   // From the level screen the quality level decides the slider.
   world->device().setQualityLevel(2);
   prefs().setInt(keys::GraphicsValue, 1);
@@ -406,8 +411,12 @@ TEST_F(MenuTest, ScreenTransitions) {
   EXPECT_TRUE(active("Player1"));
   m->playScreenOptions(4);
   EXPECT_EQ(m->currentState, State::playerSelectionScreen);
+  const std::size_t clicks = world->audio().played().size();
   m->levelScreenOption(9);
   EXPECT_TRUE(world->log().contains("Invalid entry in level screen options"));
+  EXPECT_EQ(world->audio().played().size(), clicks + 1);
+  EXPECT_EQ(m->currentState, State::playerSelectionScreen);
+  EXPECT_TRUE(active("CharacterCanvas"));
   m->socialMediaLinks.rate = "javascript:alert(1)";
   m->socialMediaLinks.sharelink = "https://example.org/share";
   m->playScreenOptions(3);
