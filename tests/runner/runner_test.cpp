@@ -244,6 +244,38 @@ TEST(Runner, RelaunchKeepsTheProfileAndStartsOver) {
   EXPECT_EQ(drive(r, *game), PlaytestRunner::Status::Passed) << r.message();
 }
 
+TEST(Runner, ExpectDeviceReadsQualityVolumeVibrationsAndLinks) {
+  auto game = makeGame(options(scratch("device") / "p"));
+  Device& d = game->world().device();
+  d.setQualityLevel(1);
+  d.setListenerVolume(0.25f);
+  d.vibrate();
+  d.vibrate();
+  d.openLink("https://example.org", game->world().log());
+  d.openLink("file:///etc/passwd", game->world().log());  // refused, not counted
+  PlaytestRunner r;
+  ASSERT_TRUE(
+      r.loadText("expect-device quality == 1\nexpect-device volume == 0.25\n"
+                 "expect-device vibrations >= 2\nexpect-device links == 1\n"
+                 "expect-device volume < 1\n",
+                 "inline.play", *game))
+      << r.message();
+  EXPECT_EQ(drive(r, *game), PlaytestRunner::Status::Passed) << r.message();
+
+  ASSERT_TRUE(r.loadText("frames 1\nexpect-device links > 1\n", "inline.play", *game));
+  EXPECT_EQ(drive(r, *game), PlaytestRunner::Status::Failed);
+  EXPECT_EQ(r.exitCode(), 1);
+  EXPECT_NE(r.message().find("inline.play:2: expected device links > 1, got 1"), std::string::npos)
+      << r.message();
+
+  for (const char* script : {"expect-device battery == 1\n", "expect-device quality == high\n",
+                             "expect-device quality 1\n", "expect-device volume ~ 1\n"}) {
+    EXPECT_FALSE(r.loadText(script, "inline.play", *game)) << script;
+    EXPECT_EQ(r.exitCode(), 2) << script;
+    EXPECT_NE(r.message().find("inline.play:1: expected"), std::string::npos) << r.message();
+  }
+}
+
 // The same scene, input and seed, stepped the same number of frames, ends in
 // the same state.
 std::uint64_t demoHash(std::uint64_t seed, const fs::path& profile) {

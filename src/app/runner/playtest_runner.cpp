@@ -403,6 +403,16 @@ bool PlaytestRunner::parseLine(const std::vector<std::string>& tok, const std::v
     c.op = Op::ExpectAudio;
     if (!need(1, 1, "expect-audio \"<clip>\"")) return false;
     c.key = tok[1];
+  } else if (word == "expect-device") {
+    c.op = Op::ExpectDevice;
+    if (!need(3, 3, "expect-device <quality|volume|vibrations|links> <op> <value>")) return false;
+    if (tok[1] != "quality" && tok[1] != "volume" && tok[1] != "vibrations" && tok[1] != "links")
+      return bad(line, "expected quality, volume, vibrations or links, got \"" + tok[1] + "\"");
+    if (!comparison(tok[2]) || !value(3, c.value)) return false;
+    if (c.value.type != Value::Type::Int && c.value.type != Value::Type::Float) {
+      return bad(line, "expected an int or a float, got \"" + tok[3] + "\"");
+    }
+    c.key = tok[1];
   } else if (word == "ad") {
     c.op = Op::Ad;
     if (!need(1, 1, "ad <finish|cancel>")) return false;
@@ -675,22 +685,7 @@ void PlaytestRunner::exec(const Cmd& c, Game& game) {
       const std::string what = c.target.path + " " + c.cls->name + "." + c.field->name + " " +
                                cmpName(static_cast<int>(c.cmp)) + " ";
       auto compare = [&](double a, double b) {
-        const double eps = 1e-4 * std::max(1.0, std::abs(b));
-        switch (c.cmp) {
-          case Cmp::Eq:
-            return std::abs(a - b) <= eps;
-          case Cmp::Ne:
-            return std::abs(a - b) > eps;
-          case Cmp::Lt:
-            return a < b;
-          case Cmp::Gt:
-            return a > b;
-          case Cmp::Le:
-            return a <= b + eps;
-          case Cmp::Ge:
-            return a >= b - eps;
-        }
-        return false;
+        return compareNumbers(c.cmp, a, b, 1e-4 * std::max(1.0, std::abs(b)));
       };
       switch (t.kind) {
         case Kind::Bool: {
@@ -741,29 +736,8 @@ void PlaytestRunner::exec(const Cmd& c, Game& game) {
       const bool isInt = c.value.type == Value::Type::Int;
       const double v = isInt ? w.prefs().getInt(c.key) : static_cast<double>(w.prefs().getFloat(c.key));
       const double want = isInt ? static_cast<double>(c.value.i) : c.value.f;
-      bool ok = false;
       const double eps = isInt ? 0.0 : 1e-4 * std::max(1.0, std::abs(want));
-      switch (c.cmp) {
-        case Cmp::Eq:
-          ok = std::abs(v - want) <= eps;
-          break;
-        case Cmp::Ne:
-          ok = std::abs(v - want) > eps;
-          break;
-        case Cmp::Lt:
-          ok = v < want;
-          break;
-        case Cmp::Gt:
-          ok = v > want;
-          break;
-        case Cmp::Le:
-          ok = v <= want + eps;
-          break;
-        case Cmp::Ge:
-          ok = v >= want - eps;
-          break;
-      }
-      if (!ok) {
+      if (!compareNumbers(c.cmp, v, want, eps)) {
         fail(c,
              "pref \"" + c.key + "\" " + cmpName(static_cast<int>(c.cmp)) + " " +
                  (isInt ? std::to_string(c.value.i) : fmtFloat(c.value.f)),
@@ -823,6 +797,21 @@ void PlaytestRunner::exec(const Cmd& c, Game& game) {
       if (!found) fail(c, "clip \"" + c.key + "\" played since the last step", seen.empty() ? "none" : seen);
       break;
     }
+    case Op::ExpectDevice: {
+      const Device& d = w.device();
+      const double v = c.key == "quality"      ? d.qualityLevel()
+                       : c.key == "volume"     ? static_cast<double>(d.listenerVolume())
+                       : c.key == "vibrations" ? d.vibrationCount()
+                                               : static_cast<double>(d.openedLinks().size());
+      const double want = c.value.type == Value::Type::Int ? static_cast<double>(c.value.i) : c.value.f;
+      if (!compareNumbers(c.cmp, v, want, 1e-4 * std::max(1.0, std::abs(want)))) {
+        fail(c,
+             "device " + c.key + " " + cmpName(static_cast<int>(c.cmp)) + " " +
+                 (c.value.type == Value::Type::Int ? std::to_string(c.value.i) : fmtFloat(c.value.f)),
+             fmtFloat(v));
+      }
+      break;
+    }
     case Op::Ad: {
       Component* ad = w.findObjectOfType(*c.cls, true);
       if (!ad) return fail(c, "an AdService in the scene", "none");
@@ -840,6 +829,24 @@ void PlaytestRunner::exec(const Cmd& c, Game& game) {
       audioMark_ = 0;
       break;
   }
+}
+
+bool PlaytestRunner::compareNumbers(Cmp cmp, double v, double want, double eps) {
+  switch (cmp) {
+    case Cmp::Eq:
+      return std::abs(v - want) <= eps;
+    case Cmp::Ne:
+      return std::abs(v - want) > eps;
+    case Cmp::Lt:
+      return v < want;
+    case Cmp::Gt:
+      return v > want;
+    case Cmp::Le:
+      return v <= want + eps;
+    case Cmp::Ge:
+      return v >= want - eps;
+  }
+  return false;
 }
 
 }  // namespace sf

@@ -60,12 +60,15 @@ class PlaytestRunner {
     ExpectLog,
     ExpectState,
     ExpectAudio,
+    ExpectDevice,
     Ad,
     Online,
     Seed,
     Relaunch
   };
   enum class Cmp { Eq, Ne, Lt, Gt, Le, Ge };
+  // Equality within eps; the ordered tests give eps the benefit of the doubt.
+  static bool compareNumbers(Cmp cmp, double v, double want, double eps);
   struct Value {
     enum class Type { Int, Float, Bool, Text, Null } type = Type::Null;
     std::int64_t i = 0;
