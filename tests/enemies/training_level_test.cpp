@@ -91,5 +91,37 @@ TEST_F(TrainingLevelTest, BossSetAndUnlock) {
   EXPECT_GE(logCount("no boss cutscene"), 2u);
 }
 
+// The intro plays at start and the unlock scene on unlock, both from the
+// chosen set only.
+TEST_F(TrainingLevelTest, BossCutscenesFollowTheChosenSet) {
+  for (int menu : {0, 1}) {
+    world->prefs().setInt("characterMenu", menu);
+    auto cutscene = [&](const char* name, const char* content) -> CutscenePlayer& {
+      auto& c = object(name).addComponent<CutscenePlayer>();
+      c.cutscene = content;
+      return c;
+    };
+    CutscenePlayer& fumiIntro = cutscene("FumiIntro", "level8_fumi_intro");
+    CutscenePlayer& fumiUnlock = cutscene("FumiUnlock", "level8_fumi_unlock");
+    CutscenePlayer& akiIntro = cutscene("AkiIntro", "level8_aki_intro");
+    CutscenePlayer& akiUnlock = cutscene("AkiUnlock", "level8_aki_unlock");
+    auto& l8 = object("L8").addComponent<Level8Extra>();
+    l8.cutsceneFumiBoss = {&fumiIntro, &fumiUnlock};
+    l8.cutsceneAkiBoss = {&akiIntro, &akiUnlock};
+    frames(1);
+    EXPECT_EQ(fumiIntro.isPlaying(), menu == 0);
+    EXPECT_EQ(akiIntro.isPlaying(), menu == 1);
+    EXPECT_FALSE(fumiUnlock.isPlaying() || akiUnlock.isPlaying());
+    fumiIntro.stop();
+    akiIntro.stop();
+    l8.unlockChar();
+    EXPECT_EQ(fumiUnlock.isPlaying(), menu == 0);
+    EXPECT_EQ(akiUnlock.isPlaying(), menu == 1);
+    EXPECT_FALSE(fumiIntro.isPlaying() || akiIntro.isPlaying());
+    fumiUnlock.stop();
+    akiUnlock.stop();
+  }
+}
+
 }  // namespace
 }  // namespace sf::testing
