@@ -14,6 +14,7 @@
 #include "platform/prefs.h"
 #include "platform/registration.h"
 #include "platform/scene_manager.h"
+#include "platform/signal.h"
 #include "platform/world.h"
 
 namespace {
@@ -48,19 +49,32 @@ class Empty : public Component {
 };
 
 // A component doing what game code does each frame: a frame routine, a
-// timed routine, a repeating invoke and a one-shot chain.
+// timed routine, a repeating invoke, a one-shot chain, and an event and a
+// signal heard by code listeners too large for std::function's inline buffer.
 class Busy : public Component {
  public:
   int ticks = 0;
+  int heard = 0;
+  SceneEvent onTick;
+  Signal<int> ticked;
   static void reflect(ClassBuilder<Busy>& c) { c.op("tick", &Busy::tick).op("chain", &Busy::chain); }
   void started() override {
     startRoutine(eachFrame());
     startRoutine(timed());
     invokeRepeating("tick", 0.1f, 0.25f);
     invoke("chain", 0.3f);
+    int* count = &heard;
+    const double weight = 1.0;
+    onTick.addListener(object(),
+                       [this, count, weight](SceneObject*) { *count += weight > 0.0 && ticks > 0 ? 1 : 0; });
+    ticked.connect(object(), [this, count, weight](int n) { *count += weight > 0.0 && ticks > 0 ? n : 0; });
   }
   void update() override { transform().localPosition.x += world().time().deltaTime; }
-  void tick() { ++ticks; }
+  void tick() {
+    ++ticks;
+    onTick.invoke(&object());
+    ticked.emit(1);
+  }
   void chain() { invoke("chain", 0.3f); }
   Routine eachFrame() {
     for (;;) co_await NextFrame{};
