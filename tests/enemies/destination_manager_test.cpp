@@ -1,7 +1,10 @@
 #include "../scripting/scripting_fixture.h"
 #include "enemies/DestinationManager.h"
+#include "enemies/destination.h"
 #include "enemies/level3ManagerTolv.h"
+#include "level/levelController.h"
 #include "platform/packages/CutscenePlayer.h"
+#include "platform/ui.h"
 
 namespace sf::testing {
 namespace {
@@ -36,6 +39,31 @@ TEST_F(DestinationManagerTest, RevealsTheNextDestination) {
       EXPECT_FALSE(w);
     }
   }
+}
+
+// Only the player counts; the rules decide whether reaching it wins.
+TEST_F(DestinationManagerTest, DestinationReportsThePlayerToTheRules) {
+  for (bool destinationMission : {false, true}) {
+    SceneObject& panel = object("MessagePanel");
+    panel.setActive(false);
+    Text& label = object("Message", &panel).addComponent<Text>();
+    auto& rules = object("Rules").addComponent<levelController>();
+    rules.messagePanel = &panel;
+    rules.isDestinationSurvivalMission = destinationMission;
+    auto& goal = object("Goal").addComponent<destination>();
+    goal.levelManager = &rules;
+    frames(1);
+    goal.triggerEnter(body("Enemy", "Enemy"));
+    EXPECT_FALSE(panel.activeSelf());
+    goal.triggerEnter(body("Hero", "Player"));
+    EXPECT_EQ(panel.activeSelf(), destinationMission);
+    EXPECT_EQ(label.text, destinationMission ? "Mission Complete" : "");
+    // Each entry reports again.
+    label.text.clear();
+    goal.triggerEnter(body("Hero2", "Player"));
+    EXPECT_EQ(label.text, destinationMission ? "Mission Complete" : "");
+  }
+  object("Lost").addComponent<destination>().triggerEnter(body("Hero3", "Player"));  // no rules: skipped
 }
 
 TEST_F(DestinationManagerTest, PlaysItsCutsceneWhenAsked) {
