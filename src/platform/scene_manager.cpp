@@ -30,6 +30,11 @@ struct SceneManager::Impl {
   std::vector<std::unique_ptr<SceneObject>> templateObjects;
   int loadingDepth = 0;
   int errors = 0;  // of the load in progress, templates included
+  struct AdditiveRoot {
+    std::string name;
+    RefBase root;
+  };
+  std::vector<AdditiveRoot> additiveRoots;  // for unloadAdditive
 
   enum class Pending { None, Switch, Async };
   Pending pending = Pending::None;
@@ -120,7 +125,7 @@ bool SceneManager::inFrame() const { return world_.frame() != lastEndedFrame_; }
 
 // ---- loading ---------------------------------------------------------------
 
-bool SceneManager::build(const std::filesystem::path& file, bool additive) {
+bool SceneManager::build(const std::filesystem::path& file, bool additive, const std::string& additiveName) {
   bool ok = false;
   const std::string label = impl_->label(file);
   const YAML::Node doc = SceneLoader::parseFile(file, label, world_, ok);
@@ -143,6 +148,17 @@ bool SceneManager::build(const std::filesystem::path& file, bool additive) {
       [this](std::string_view name) { return findTemplate(name); });
   loader.buildScene(doc);
   impl_->errors += loader.errorCount();
+  if (!additiveName.empty()) {
+    // Before waking: a callback may re-parent what the file made a root.
+    std::erase_if(impl_->additiveRoots, [](const Impl::AdditiveRoot& r) { return !r.root.object(); });
+    for (const RefBase& r : loader.built()) {
+      const auto* o = static_cast<const SceneObject*>(r.object());
+      if (o && !o->parent()) {
+        impl_->additiveRoots.push_back({additiveName, {}});
+        impl_->additiveRoots.back().root.assign(o);
+      }
+    }
+  }
   // Loads started by callbacks (an environment added from created()) count
   // into this one.
   loader.wake();
@@ -228,7 +244,24 @@ bool SceneManager::loadAdditive(std::string_view name) {
     world_.log().error("loadAdditive: \"" + std::string(name) + "\" is not in the build list");
     return false;
   }
-  return build(impl_->sceneFile(*found), true);
+  return build(impl_->sceneFile(*found), true, *found);
+}
+
+bool SceneManager::unloadAdditive(std::string_view name) {
+  int destroyed = 0;
+  for (const Impl::AdditiveRoot& r : impl_->additiveRoots) {
+    if (r.name != name) continue;
+    if (auto* o = static_cast<SceneObject*>(r.root.object())) {
+      world_.destroy(*o);
+      ++destroyed;
+    }
+  }
+  std::erase_if(impl_->additiveRoots, [&](const Impl::AdditiveRoot& r) { return r.name == name; });
+  if (destroyed == 0) {
+    world_.log().warning("unloadAdditive: nothing of \"" + std::string(name) + "\" is loaded");
+    return false;
+  }
+  return true;
 }
 
 bool SceneManager::loadAdditiveFile(const std::filesystem::path& file) { return build(file, true); }

@@ -57,6 +57,9 @@ class SceneManager {
   // Adds the objects of a scene to the current one, at once. Only names in
   // the build list's `scenes` or `additive` lists are accepted.
   bool loadAdditive(std::string_view name);
+  // Destroys, at the end of the frame, the root objects that additive loads
+  // of `name` built and that still exist. False when none are left.
+  bool unloadAdditive(std::string_view name);
   // Loads a scene file that is not in the build list (tests, tools); the
   // same timing as loadScene. activeBuildIndex() becomes -1.
   bool loadSceneFile(const std::filesystem::path& file);
@@ -77,7 +80,8 @@ class SceneManager {
   struct Impl;
   bool inFrame() const;
   bool switchTo(int buildIndex, const std::filesystem::path& file);
-  bool build(const std::filesystem::path& file, bool additive);
+  // `additiveName`: an additive load of that build-list name (empty: none).
+  bool build(const std::filesystem::path& file, bool additive, const std::string& additiveName = {});
   void runPending();
 
   std::unique_ptr<Impl> impl_;

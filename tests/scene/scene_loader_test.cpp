@@ -287,5 +287,23 @@ TEST_F(Fixture, AdditiveByListedNameOnly) {
   EXPECT_EQ(world->scenes().findTemplate("../scenes/good"), nullptr);
 }
 
+TEST_F(Fixture, UnloadAdditiveTakesOnlyWhatItBrought) {
+  ASSERT_TRUE(world->scenes().loadScene(1));
+  ASSERT_TRUE(world->scenes().loadAdditive("extra_env"));
+  ASSERT_NE(world->find("/Env"), nullptr);
+  EXPECT_FALSE(world->scenes().unloadAdditive("bad_env")) << "never loaded";
+  EXPECT_TRUE(world->scenes().unloadAdditive("extra_env"));
+  world->step(1.0f / 60.0f);
+  EXPECT_EQ(world->find("/Env"), nullptr);
+  EXPECT_NE(world->find("/Second"), nullptr);
+  EXPECT_EQ(world->scenes().activeBuildIndex(), 1);
+  EXPECT_FALSE(world->scenes().unloadAdditive("extra_env")) << "already gone";
+
+  // Loaded again after a scene switch: the old load's objects are long gone.
+  ASSERT_TRUE(world->scenes().loadAdditive("extra_env"));
+  ASSERT_TRUE(world->scenes().loadScene(1));
+  EXPECT_FALSE(world->scenes().unloadAdditive("extra_env"));
+}
+
 }  // namespace
 }  // namespace sf::test
