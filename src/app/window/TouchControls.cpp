@@ -107,7 +107,9 @@ void TouchControls::apply(World& world, std::span<const Pointer> pointers, const
         }
         break;
       case Pointer::Owner::Action:
-        if (p.active && visible_ && p.target >= 0 && p.target < static_cast<int>(buttons_.size())) {
+        // A tap that went down and up within this frame still counts once.
+        if ((p.active || p.pressed) && visible_ && p.target >= 0 &&
+            p.target < static_cast<int>(buttons_.size())) {
           held[buttons_[static_cast<std::size_t>(p.target)].action] = true;
         }
         break;
@@ -155,11 +157,40 @@ void TouchControls::apply(World& world, std::span<const Pointer> pointers, const
     held[Input::Power5] = held[Input::Power5] || button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   }
 
+  for (int a = 0; a < Input::kActionCount; ++a) held[a] = held[a] || tapped_[a];
+  tapped_.fill(false);
+
   if (glm::length(move) > 1.0f) move = glm::normalize(move);
   in.move = move;
   in.look += look;
   for (int a = 0; a < Input::kActionCount; ++a)
     in.set(static_cast<Input::Action>(a), held[static_cast<std::size_t>(a)]);
+}
+
+void TouchControls::keyDown(SDL_Scancode key) {
+  switch (key) {
+    case SDL_SCANCODE_J:
+      tapped_[Input::Attack] = true;
+      break;
+    case SDL_SCANCODE_K:
+      tapped_[Input::Block] = true;
+      break;
+    case SDL_SCANCODE_L:
+      tapped_[Input::Roll] = true;
+      break;
+    case SDL_SCANCODE_SPACE:
+      tapped_[Input::Jump] = true;
+      break;
+    case SDL_SCANCODE_1:
+    case SDL_SCANCODE_2:
+    case SDL_SCANCODE_3:
+    case SDL_SCANCODE_4:
+    case SDL_SCANCODE_5:
+      tapped_[Input::Power1 + (key - SDL_SCANCODE_1)] = true;
+      break;
+    default:
+      break;
+  }
 }
 
 void TouchControls::draw(ImDrawList& dl, std::span<const Pointer> pointers,

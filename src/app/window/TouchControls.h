@@ -36,6 +36,9 @@ class TouchControls {
   // Combines touch, keyboard and controller into the input for this frame.
   void apply(World& world, std::span<const Pointer> pointers, const ReferenceFrame& frame,
              SDL_GameController* pad, float unscaledDt);
+  // A key that went down since the last apply: a tap shorter than a frame
+  // still reaches the game as one frame held.
+  void keyDown(SDL_Scancode key);
   void draw(ImDrawList& dl, std::span<const Pointer> pointers, const ReferenceFrame& frame) const;
 
  private:
@@ -59,6 +62,7 @@ class TouchControls {
   int refreshIn_ = 0;
   int lastScene_ = -2;
   Vec2 stick_{0.0f};
+  std::array<bool, Input::kActionCount> tapped_{};
   std::vector<Component*> scan_;
 };
 

@@ -26,6 +26,7 @@
 #include "level/shooterGameController.h"
 #include "platform/audio.h"
 #include "platform/scene_manager.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 #ifndef SF_GENERATED_AUDIO_DIR
@@ -120,14 +121,36 @@ ImFont* loadFont() {
   return io.Fonts->AddFontDefault(&cfg);
 }
 
-// Esc: pause in play, resume from the pause menu, through the scene's controller.
-void pauseKey(World& world) {
+// The active button that calls op on the controller (with arg, when >= 0):
+// Esc presses it, so the key runs every call the scene put on the button.
+Button* sceneButton(const std::vector<Button*>& buttons, const char* op, int arg) {
+  for (Button* b : buttons) {
+    if (!b->interactable || !b->object().activeInHierarchy()) continue;
+    for (const auto& call : b->onClick.calls()) {
+      if (call.operation && call.operation->name == op && (arg < 0 || call.arg.i == arg)) return b;
+    }
+  }
+  return nullptr;
+}
+
+// Esc: pause in play, resume from the pause menu, through the scene's controls.
+void pauseKey(World& world, std::vector<Button*>& buttons) {
   auto* game = world.findObjectOfType<shooterGameController>();
   if (!game) return;
   using State = shooterGameController::GameState;
+  buttons.clear();
+  world.findObjectsOfType(buttons);
   if (game->currentState == State::isGamePlay) {
-    world.sendMessage(game->object(), "pauseGame");
+    if (Button* b = sceneButton(buttons, "pauseGame", -1)) {
+      b->click();
+    } else {
+      world.sendMessage(game->object(), "pauseGame");
+    }
   } else if (game->currentState == State::isPause) {
+    if (Button* b = sceneButton(buttons, "pauseMenu", 2)) {
+      b->click();
+      return;
+    }
     Arg resume;
     resume.kind = ArgKind::Int;
     resume.i = 2;
@@ -210,6 +233,8 @@ int WindowApp::run() {
     UiPainter ui;
     ui.setFont(font);
     HudOverlay hud;
+    std::vector<Button*> escButtons;
+    escButtons.reserve(64);
     hud.setFont(font);
     TouchControls controls;
     controls.setFont(font);
@@ -241,7 +266,9 @@ int WindowApp::run() {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointers.releaseAll();
             break;
           case SDL_KEYDOWN:
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat && !scripted) pauseKey(*world);
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat && !scripted)
+              pauseKey(*world, escButtons);
+            if (!e.key.repeat && !scripted) controls.keyDown(e.key.keysym.scancode);
             break;
           case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
