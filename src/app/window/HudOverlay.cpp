@@ -7,9 +7,12 @@
 #include <cstdio>
 
 #include "app/window/GlRenderer.h"
+#include "level/shooterGameController.h"
 #include "platform/packages/AdService.h"
+#include "platform/packages/Character.h"
 #include "platform/packages/FloatingText.h"
 #include "platform/packages/MarkerManager.h"
+#include "platform/packages/PlayerController.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -23,6 +26,36 @@ ImU32 rgba(const Color& c, float alpha = 1.0f) {
 }
 
 ImVec2 iv(Vec2 v) { return ImVec2(v.x, v.y); }
+
+// A labelled bar in reference units; k is the filled share 0..1.
+void drawBar(ImDrawList& dl, ImFont* font, const ReferenceFrame& frame, Vec2 at, Vec2 size, float k,
+             ImU32 fill, const char* label) {
+  const float s = frame.scale;
+  Vec2 a = frame.toWindow(at), b = frame.toWindow(at + size);
+  dl.AddRectFilled(iv(a), iv(b), IM_COL32(20, 20, 28, 200), 4 * s);
+  if (k > 0.0f) dl.AddRectFilled(iv(a), ImVec2(a.x + (b.x - a.x) * k, b.y), fill, 4 * s);
+  dl.AddRect(iv(a), iv(b), IM_COL32(0, 0, 0, 200), 4 * s, 0, 1.5f * s);
+  float textSize = 16.0f * s;
+  ImVec2 ts = font->CalcTextSizeA(textSize, FLT_MAX, 0.0f, label);
+  dl.AddText(font, textSize, ImVec2(a.x + 6 * s, (a.y + b.y - ts.y) * 0.5f), IM_COL32(255, 255, 255, 230),
+             label);
+}
+
+// The player's health and stamina, in play only: a new player needs to see
+// the guards' hits add up before the death comes.
+void drawPlayerBars(World& world, ImDrawList& dl, ImFont* font, const ReferenceFrame& frame) {
+  auto* game = world.findObjectOfType<shooterGameController>();
+  if (!game || game->currentState != shooterGameController::GameState::isGamePlay) return;
+  auto* pc = world.findObjectOfType<PlayerController>();
+  if (!pc) return;
+  auto* ch = pc->object().getComponent<Character>();
+  if (!ch) return;
+  float health = ch->maxHealth > 0.0f ? std::clamp(ch->currentHealth / ch->maxHealth, 0.0f, 1.0f) : 0.0f;
+  float stamina = ch->maxStamina > 0.0f ? std::clamp(ch->currentStamina / ch->maxStamina, 0.0f, 1.0f) : 0.0f;
+  ImU32 red = health > 0.3f ? IM_COL32(200, 50, 50, 235) : IM_COL32(255, 40, 40, 255);
+  drawBar(dl, font, frame, Vec2{440, 680}, Vec2{400, 22}, health, red, "Health");
+  drawBar(dl, font, frame, Vec2{440, 705}, Vec2{400, 10}, stamina, IM_COL32(70, 170, 230, 220), "");
+}
 
 }  // namespace
 
@@ -48,10 +81,14 @@ void HudOverlay::drawWorldLabels(World& world, const GlRenderer& renderer, ImDra
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   const float s = frame.scale;
 
+  drawPlayerBars(world, dl, font, frame);
+
   if (auto* markers = world.findObjectOfType<MarkerManager>()) {
     for (const auto& m : markers->markers()) {
       SceneObject* target = m.target.get();
       if (!target || !target->activeInHierarchy()) continue;
+      // A fallen target is done with: its marker would float over the body.
+      if (auto* ch = target->getComponent<Character>(); ch && ch->isDead) continue;
       Vec2 at;
       if (!renderer.worldToScreen(target->transform().position() + Vec3{0, markers->heightOffset, 0}, at))
         continue;
