@@ -89,9 +89,26 @@ void UiPainter::visit(SceneObject& o, Rect parent, ImDrawList& dl) {
     const char* end = begin + str.size();
     float wrap = std::max(b.x - a.x, 1.0f);
     ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, wrap, begin, end);
-    float x = align == 0 ? a.x : align == 2 ? b.x - ts.x : (a.x + b.x - ts.x) * 0.5f;
     float y = (a.y + b.y - ts.y) * 0.5f;
-    dl.AddText(font, size, ImVec2(x, y), rgba(color, alpha), begin, end, wrap);
+    // Line by line, so that each wrapped line keeps the alignment.
+    const float scale = size / font->FontSize;
+    const ImU32 col = rgba(color, alpha);
+    for (const char* line = begin; line < end;) {
+      const char* eol = line;
+      while (eol < end && *eol != '\n') ++eol;
+      const char* stop = font->CalcWordWrapPositionA(scale, line, eol, wrap);
+      if (stop == line) ++stop;  // a word wider than the box still moves on
+      const char* next = stop;
+      while (next < eol && *next == ' ') ++next;
+      if (next == eol && eol < end) ++next;  // past the line break
+      const char* shown = stop;
+      while (shown > line && shown[-1] == ' ') --shown;
+      float w = font->CalcTextSizeA(size, FLT_MAX, 0.0f, line, shown).x;
+      float x = align == 0 ? a.x : align == 2 ? b.x - w : (a.x + b.x - w) * 0.5f;
+      dl.AddText(font, size, ImVec2(x, y), col, line, shown);
+      y += size;
+      line = next;
+    }
   };
 
   const bool selectable = o.getComponent<Button>() || o.getComponent<Toggle>() || o.getComponent<Slider>();
