@@ -69,13 +69,13 @@ void MeleeInput::faceNearestTarget() {
   Vec3 here = transform().position();
   nearby_.clear();
   world().physics().overlapSphere(here, autoAimRange, nearby_);
+  const std::vector<std::string>* tags = !aimTags.empty() ? &aimTags : (w ? &w->targetTags : nullptr);
   const SceneObject* best = nullptr;
   float bestD = 1e30f;
   for (Collider* c : nearby_) {
     Character* ch = c->object().getComponentInParent<Character>();
     if (!ch || ch == self || ch->isDead) continue;
-    if (w && !w->targetTags.empty() &&
-        std::find(w->targetTags.begin(), w->targetTags.end(), ch->object().tag()) == w->targetTags.end()) {
+    if (tags && !tags->empty() && std::find(tags->begin(), tags->end(), ch->object().tag()) == tags->end()) {
       continue;
     }
     Vec3 d = ch->transform().position() - here;
@@ -137,6 +137,7 @@ void MeleeInput::reflect(ClassBuilder<MeleeInput>& c) {
       .field("blockState", &MeleeInput::blockState)
       .field("autoAimRange", &MeleeInput::autoAimRange)
       .field("weapon", &MeleeInput::weapon)
+      .field("aimTags", &MeleeInput::aimTags)
       .field("isAttacking", &MeleeInput::isAttacking)
       .field("isBlocking", &MeleeInput::isBlocking)
       .field("comboIndex", &MeleeInput::comboIndex)

@@ -22,6 +22,9 @@ class MeleeInput final : public Component {
   std::string blockState = "Block";
   float autoAimRange = 3.0f;  // an attack turns toward the nearest target within this; 0: off
   Ref<SceneObject> weapon;    // the object with the MeleeWeapon; empty: first in children
+  // Tags the auto-aim turns toward; empty: the weapon's target tags. Levels
+  // whose damage comes from their own hit boxes mute the weapon's tags.
+  std::vector<std::string> aimTags;
 
   bool isAttacking = false;  // read only
   bool isBlocking = false;   // read only
