@@ -238,6 +238,11 @@ TEST_F(TargetSensorTest, DragonReactions) {
   EXPECT_TRUE(theirs.isInvoking("playAnimation"));
   seconds(2.1);
   EXPECT_FALSE(theirs.isInvoking("playAnimation"));
+  // Each new entry hurts again, with no floor at 0.
+  theirs.dragonHealthEffect = 70.0f;
+  theirs.triggerExit(hero);
+  theirs.triggerEnter(hero);
+  EXPECT_FLOAT_EQ(heroHealth.currentHealth, -10.0f);
 }
 
 TEST_F(TargetSensorTest, RebirthReactions) {
