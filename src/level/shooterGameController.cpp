@@ -83,8 +83,12 @@ void shooterGameController::reflect(ClassBuilder<shooterGameController>& c) {
 }
 
 void shooterGameController::created() {
-  if (isLoad && !environmentToLoad.empty() && !world().scenes().loadAdditive(environmentToLoad)) {
-    world().log().warning("environment scene not in the build list: " + environmentToLoad);
+  if (isLoad) {
+    if (environmentToLoad.empty()) {
+      world().log().warning("shooterGameController: isLoad is set but environmentToLoad is empty");
+    } else if (!world().scenes().loadAdditive(environmentToLoad)) {
+      world().log().warning("environment scene not in the build list: " + environmentToLoad);
+    }
   }
   show(FadeOBJ, true);
 }
@@ -108,13 +112,23 @@ void shooterGameController::started() {
                             std::to_string(k));
     }
     player = chosen.players;
+    if (!player) {
+      world().log().warning("shooterGameController: playerObjects " + std::to_string(k) +
+                            " has no players object");
+    }
   } else {
     world().log().warning("shooterGameController: no entry " + std::to_string(k) + " in playerObjects");
   }
 
   if (CamObj && player) CamObj->setParent(player.get(), true);
 
-  if (player) playerController = player->getComponent<Character>();
+  if (player) {
+    playerController = player->getComponent<Character>();
+    if (!playerController) {
+      world().log().warning("shooterGameController: " + player->path() +
+                            " has no Character; its death goes unheard");
+    }
+  }
   if (playerController) {
     playerController->onDeath.addListener(*this, [this](SceneObject* dead) { playerIsDead(dead); });
   }

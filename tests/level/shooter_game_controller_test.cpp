@@ -261,5 +261,23 @@ TEST_F(LevelTest, CashControls) {
   EXPECT_EQ(world->device().vibrationCount(), 1);
 }
 
+// The first character's entry points at an object without the package's character.
+class BareCharacterTest : public LevelTest {
+ protected:
+  void configure(levelController&) override {
+    bare = &obj("Bare", false, players[0]->parent());
+    gm->playerObjects[0].players = bare;
+  }
+  SceneObject* bare = nullptr;
+};
+
+TEST_F(BareCharacterTest, CharacterWithoutHealthIsReported) {
+  build();
+  EXPECT_EQ(gm->player.get(), bare);
+  EXPECT_TRUE(bare->activeSelf());
+  EXPECT_FALSE(gm->playerController);
+  EXPECT_TRUE(world->log().contains("has no Character; its death goes unheard"));
+}
+
 }  // namespace
 }  // namespace sf::test
