@@ -25,6 +25,10 @@ void enemyController::reflect(ClassBuilder<enemyController>& c) {
 void enemyController::started() {
   levelControllerManager = world().findObjectOfType<levelController>();
   levelController* rules = levelControllerManager.get();
+  if (!object().getComponent<Character>()) {
+    world().log().warning("enemyController on " + object().path() +
+                          ": no Character; boss health and respawn skip it");
+  }
   if (!rules) {
     world().log().warning("enemyController on " + object().path() + ": no levelController in the scene");
     return;
@@ -64,8 +68,13 @@ void enemyController::validateKill() {
 
 void enemyController::regenerateEnemy() {
   const Vec3 here = transform().position();
-  if (isObjectToInstantiate && objectToInstantiate) {
-    world().instantiate(*objectToInstantiate, here + Vec3{0.0f, 0.7f, 0.0f}, Quat{1.0f, 0.0f, 0.0f, 0.0f});
+  if (isObjectToInstantiate) {
+    if (objectToInstantiate) {
+      world().instantiate(*objectToInstantiate, here + Vec3{0.0f, 0.7f, 0.0f}, Quat{1.0f, 0.0f, 0.0f, 0.0f});
+    } else {
+      world().log().warning("enemyController on " + object().path() +
+                            ": isObjectToInstantiate is set but objectToInstantiate is empty");
+    }
   }
   if (Character* ch = object().getComponent<Character>()) ch->currentHealth = ch->maxHealth;
   if (regenerationPoint) transform().setPosition(regenerationPoint->transform().position());

@@ -131,6 +131,21 @@ TEST_F(KillTest, RespawnLeavesItsObject) {
   EXPECT_NEAR(drops[0]->transform().position().x, 2.0f, 1e-5f);
 }
 
+TEST_F(KillTest, MisconfiguredEnemyIsReportedAndStillCounts) {
+  practise = true;
+  build();
+  SceneObject& o = world->createObject("Bare");
+  auto& e = o.addComponent<enemyController>();
+  e.amITarget = true;
+  e.isObjectToInstantiate = true;  // but nothing to leave behind
+  frames(1);
+  EXPECT_TRUE(world->log().contains("enemyController on /Bare: no Character"));
+  e.validateKill();
+  EXPECT_EQ(lc->enemiesToKill, 1.0f);
+  seconds(3.1f);
+  EXPECT_TRUE(world->log().contains("objectToInstantiate is empty"));
+}
+
 class PracticeTargetTest : public LevelTest {
  protected:
   targetOrNot& figure(bool target, Text& text) {
