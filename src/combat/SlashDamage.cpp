@@ -25,8 +25,12 @@ void SlashDamage::created() {
 
 void SlashDamage::findPlayer() {
   auto* gm = world().findObjectOfType<shooterGameController>();
-  if (!gm || !gm->player) return;
+  if (!gm || !gm->player) {
+    world().log().warning("SlashDamage: no shooterGameController with a player; hits charge no stamina");
+    return;
+  }
   _player = gm->player->getComponent<Character>();
+  if (!_player) world().log().warning("SlashDamage: the player has no Character; hits charge no stamina");
 }
 
 void SlashDamage::triggerEnter(Collider& other) {

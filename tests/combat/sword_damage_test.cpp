@@ -93,6 +93,15 @@ TEST_F(SwordTest, EachEnemyColliderTakesAHitAndStaminaAfterFourSeconds) {
   EXPECT_EQ(world->audio().played().size(), 3u);
 }
 
+TEST_F(SwordTest, NoPlayerToChargeIsReported) {
+  build();
+  SlashDamage& slash = arm();
+  gm->player = nullptr;
+  seconds(4.1f);
+  EXPECT_FALSE(slash._player);
+  EXPECT_TRUE(world->log().contains("hits charge no stamina"));
+}
+
 TEST_F(SwordTest, EnemyColliderWithoutCharacterStillSoundsTheHit) {
   build();
   SlashDamage& slash = arm();
@@ -128,6 +137,16 @@ TEST_F(SwordTest, DamagePopupsAndDeath) {
   EXPECT_TRUE(world->log().contains("damage value 42"));
   EXPECT_TRUE(world->log().contains("damage position (1.00, 2.00, 3.00)"));
   popups.PopUpDamagePlayer(r);
+  EXPECT_EQ(ft.shownCount, 2);
+  // A melee hit record is only logged, as bare values.
+  MeleeHitRecord hit;
+  hit.damage = 17;
+  hit.hitPoint = {4, 5, 6};
+  const std::size_t before = world->log().records().size();
+  popups.PopUpDamage(hit);
+  ASSERT_EQ(world->log().records().size(), before + 2);
+  EXPECT_EQ(world->log().records()[before].text, "17");
+  EXPECT_EQ(world->log().records()[before + 1].text, "(4.00, 5.00, 6.00)");
   EXPECT_EQ(ft.shownCount, 2);
 
   death.react();
