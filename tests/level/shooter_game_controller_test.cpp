@@ -232,6 +232,7 @@ TEST_F(LevelTest, LoadingBarPaces) {
   build();
   gm->loadingProgress = std::make_shared<AsyncLoad>();
   gm->toFillImage = &obj("Bar").addComponent<Image>();
+  world->time().timeScale = 0.0f;  // the bar runs behind a panel that stopped time
   gm->startRoutine(gm->showProgress());
   frames(120);
   EXPECT_NEAR(gm->counter, 60.0f, 0.06f);
