@@ -7,6 +7,11 @@
 namespace sf {
 
 void SceneEvent::addListener(const Object& owner, Listener fn) {
+  // Listeners of destroyed owners are dropped here, so the list does not grow
+  // with every subscriber that came and went.
+  if (dispatching_ == 0) {
+    std::erase_if(listeners_, [](const Subscription& s) { return s.owner.object() == nullptr; });
+  }
   Subscription s;
   s.owner.assign(&owner);
   s.fn = std::make_shared<const Listener>(std::move(fn));

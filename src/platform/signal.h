@@ -16,6 +16,8 @@ class Signal {
   using Fn = std::function<void(Args...)>;
 
   void connect(const Object& owner, Fn fn) {
+    // Slots of destroyed owners go here, so the list does not keep growing.
+    if (emitting_ == 0) std::erase_if(slots_, [](const Slot& s) { return s.owner.object() == nullptr; });
     Slot s;
     s.owner.assign(&owner);
     s.fn = std::make_shared<const Fn>(std::move(fn));
