@@ -1,5 +1,6 @@
 #include "app/window/GlRenderer.h"
 
+#include "app/window/ReferenceFrame.h"
 #include "app/window/TextMatch.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -472,8 +473,15 @@ void GlRenderer::draw(World& world, int width, int height, int screenW, int scre
   const int quality = world.device().qualityLevel();
   const float distance = std::min(farClip, drawDistance(quality));
   eye_ = Vec3(camWorld[3]);
-  Mat4 proj = glm::perspective(glm::radians(std::clamp(fov, 5.0f, 170.0f)),
-                               static_cast<float>(width_) / static_cast<float>(height_), nearClip, farClip);
+  // A window narrower than the reference frame keeps the frame's width in
+  // view, so the scene stays under the letterboxed UI drawn over it.
+  const float aspect = static_cast<float>(width_) / static_cast<float>(std::max(height_, 1));
+  const float refAspect = ReferenceFrame::kWidth / ReferenceFrame::kHeight;
+  float fovY = glm::radians(std::clamp(fov, 5.0f, 170.0f));
+  if (aspect < refAspect && aspect > 0.0f) {
+    fovY = std::min(2.0f * std::atan(std::tan(fovY * 0.5f) * refAspect / aspect), glm::radians(170.0f));
+  }
+  Mat4 proj = glm::perspective(fovY, aspect, nearClip, farClip);
   viewProj_ = proj * view;
   fog_ = Vec4{background.x, background.y, background.z, distance};
 
