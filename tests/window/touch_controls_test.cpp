@@ -1,5 +1,5 @@
 // The on-screen stick and buttons: several fingers at once, hidden (and
-// letting go) while a panel has stopped time.
+// letting go) while a panel has stopped time, taps shorter than a frame.
 // Built only with the window (SF_WINDOW).
 #ifdef SF_WINDOW_TESTS
 #include <gtest/gtest.h>
@@ -87,6 +87,27 @@ TEST_F(TouchControlsTest, StoppedTimeHidesTheControlsAndReleasesThem) {
   EXPECT_TRUE(world->input().released[Input::Attack]);
   EXPECT_EQ(world->input().move, Vec2(0.0f));
   EXPECT_EQ(controls.hit({1140, 590}, frame), -1);
+}
+
+TEST_F(TouchControlsTest, TapsShorterThanAFrameStillPressOnce) {
+  // A finger down and up between two frames.
+  Pointer& tap = touch(1, {1140, 590});
+  tap.active = false;
+  tap.released = true;
+  frameWith();
+  EXPECT_TRUE(world->input().pressed[Input::Attack]);
+  fingers[1] = Pointer{};
+  frameWith();
+  EXPECT_FALSE(world->input().held[Input::Attack]);
+  EXPECT_TRUE(world->input().released[Input::Attack]);
+
+  // A key that went down and up before the frame read the keyboard.
+  world->input().endFrame();
+  controls.keyDown(SDL_SCANCODE_K);
+  frameWith();
+  EXPECT_TRUE(world->input().pressed[Input::Block]);
+  frameWith();
+  EXPECT_FALSE(world->input().held[Input::Block]);
 }
 
 }  // namespace
