@@ -21,6 +21,8 @@ class UiPainterTest : public ::testing::Test {
     registerPlatformComponents(registry);
     world = std::make_unique<World>(registry, WorldConfig{});
     ImGui::CreateContext();
+    // No imgui.ini: the tests run side by side and would read each other's half-written file.
+    ImGui::GetIO().IniFilename = nullptr;
     ImGui::GetIO().DisplaySize = ImVec2(1920, 1080);  // 1.5 times the reference size
     ImGui::GetIO().Fonts->Build();
     frame.fit(1920, 1080);
