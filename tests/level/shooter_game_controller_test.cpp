@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <filesystem>
+
 #include "level_fixture.h"
 #include "platform/device.h"
 #include "platform/packages/SkyCamera.h"
@@ -260,6 +263,34 @@ TEST_F(LevelTest, CashControls) {
   gm->vibrateManager();
   gm->vibrateFunc();
   EXPECT_EQ(world->device().vibrationCount(), 1);
+}
+
+TEST_F(LevelTest, CreatedLoadsTheEnvironmentAndShowsTheFade) {
+  const char* env = std::getenv("SF_CONTENT_DIR");
+  const std::filesystem::path content = env ? env : SF_DEFAULT_CONTENT_DIR;
+  world = std::make_unique<World>(registry, WorldConfig{content, {}, 1, true});
+  world->log().setEcho(false);
+  ASSERT_TRUE(world->scenes().loadBuildList(content));
+  SceneObject& o = obj("Game");
+  auto& g = o.addComponent<shooterGameController>();
+  g.isLoad = true;
+  g.environmentToLoad = "demo";
+  g.FadeOBJ = &obj("Fade", false);
+  o.setDormant(false);
+  EXPECT_NE(world->find("/Beacon"), nullptr);
+  EXPECT_NE(world->find("/Game"), nullptr);
+  EXPECT_TRUE(g.FadeOBJ->activeSelf());
+
+  // A name the build list does not hold, or none at all, is only reported.
+  for (const char* name : {"../scenes/demo", ""}) {
+    SceneObject& other = obj("Other");
+    auto& h = other.addComponent<shooterGameController>();
+    h.isLoad = true;
+    h.environmentToLoad = name;
+    other.setDormant(false);
+  }
+  EXPECT_TRUE(world->log().contains("environment scene not in the build list: ../scenes/demo"));
+  EXPECT_TRUE(world->log().contains("isLoad is set but environmentToLoad is empty"));
 }
 
 // The first character's entry points at an object without the package's character.
