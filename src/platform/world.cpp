@@ -23,6 +23,7 @@ World::World(Registry& registry, WorldConfig config)
   components_.reserve(8192);
   startQueue_.reserve(1024);
   destroyQueue_.reserve(256);
+  doomed_.reserve(256);
   scheduler_.reserve(1024);
   routines_.reserve(512);
 }
@@ -146,7 +147,10 @@ void World::destroyNow(SceneObject& o) {
   o.detachFromParent();
   if (wasRoot) roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
   // Delete the subtree.
-  std::vector<SceneObject*> doomed;
+  // A member, reserved at start-up: destroying an object allocates nothing.
+  // No callback runs between filling and using it.
+  std::vector<SceneObject*>& doomed = doomed_;
+  doomed.clear();
   struct Collect {
     std::vector<SceneObject*>& out;
     void run(SceneObject& x) {

@@ -139,6 +139,7 @@ class World {
   std::vector<Component*> components_;  // all components in creation order
   std::vector<Component*> startQueue_;
   std::vector<RefBase> destroyQueue_;
+  std::vector<SceneObject*> doomed_;  // scratch of destroyNow
   std::vector<RefBase> persistentRoots_;
   std::vector<RefBase> componentDestroyQueue_;
   struct Delayed {
