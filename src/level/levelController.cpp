@@ -131,10 +131,14 @@ void levelController::controlTimeFunction() {
 Routine levelController::callFunction(int val, float time) {
   co_await Wait{time};
   shooterGameController* gm = gameManager.get();
-  if (!gm) gm = world().findObjectOfType<shooterGameController>();
   if (!gm) {
-    world().log().warning("levelController: no shooterGameController for the verdict");
-    co_return;
+    gm = world().findObjectOfType<shooterGameController>();
+    if (!gm) {
+      world().log().warning("levelController: no shooterGameController for the verdict");
+      co_return;
+    }
+    world().log().warning(
+        "levelController: gameManager is empty; the verdict goes to the scene's controller");
   }
   if (val == 1) {
     gm->LevelClear();

@@ -96,6 +96,15 @@ TEST_F(MissionTest, WrongKillWaitsOutAPause) {
   EXPECT_EQ(gm->currentState, GS::isGameOver);
 }
 
+TEST_F(MissionTest, EmptyGameManagerIsReportedAndTheVerdictStillLands) {
+  build();
+  lc->gameManager = nullptr;
+  lc->wrongKillPenalty();
+  seconds(8.1f);
+  EXPECT_EQ(gm->currentState, GS::isGameOver);
+  EXPECT_TRUE(world->log().contains("gameManager is empty"));
+}
+
 TEST_F(MissionTest, RulesWhoseFlagIsOffDoNothing) {
   wrongKillProhibited = false;
   build();
