@@ -231,6 +231,30 @@ TEST_F(LevelTest, FailedLoadGivesThePanelBack) {
   EXPECT_EQ(gm->currentState, GS::isGameOver);
 }
 
+TEST_F(LevelTest, OnlyReloadsDropTheCharacterAndInventory) {
+  enum Menu { Pause, Clear, Over };
+  struct Case {
+    Menu menu;
+    int action;
+    bool drops;
+  };
+  const Case cases[] = {{Pause, 0, false}, {Pause, 1, true}, {Clear, 0, false}, {Clear, 1, true},
+                        {Clear, 2, true},  {Over, 0, false}, {Over, 1, true}};
+  for (const Case& c : cases) {
+    world = std::make_unique<World>(registry, WorldConfig{});
+    world->log().setEcho(false);
+    playerObjects.clear();
+    build();
+    gm->inventory = &world->createObject("Inventory");
+    if (c.menu == Pause) gm->pauseMenu(c.action);
+    if (c.menu == Clear) gm->levelClearMenu(c.action);
+    if (c.menu == Over) gm->gameOverMenu(c.action);
+    frames(1);  // no build list here: the load fails, the drop has happened all the same
+    EXPECT_EQ(world->find("/Level/Player1") == nullptr, c.drops) << c.menu << c.action;
+    EXPECT_EQ(world->find("Inventory") == nullptr, c.drops) << c.menu << c.action;
+  }
+}
+
 TEST_F(LevelTest, LoadingBarPaces) {
   build();
   gm->loadingProgress = std::make_shared<AsyncLoad>();
