@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "frontend/MainMenuScript.h"
 #include "platform/prefs.h"
 #include "platform/registration.h"
+#include "platform/render.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
 #include "profile/ProfileKeys.h"
@@ -67,6 +70,48 @@ TEST_F(MenuSceneTest, LoadsCleanAndWiresEveryScreen) {
   click("/LevelCanvas/Level1");
   EXPECT_EQ(world->prefs().getInt(keys::LoadLevel), 1);
   EXPECT_EQ(world->find("/SwordCanvas/Name")->getComponent<Text>()->text, "Bamboo Blade");
+}
+
+// The shop must show each fighter and sword in the colours the levels give them.
+TEST_F(MenuSceneTest, FightersAndSwordsWearTheirLevelColours) {
+  auto meshColour = [&](const std::string& path) {
+    SceneObject* o = world->find(path);
+    EXPECT_NE(o, nullptr) << path;
+    auto* mesh = o ? o->getComponent<MeshRenderer>() : nullptr;
+    EXPECT_NE(mesh, nullptr) << path;
+    return mesh ? mesh->color : Color{-1.0f};
+  };
+  struct Look {
+    Color body, head;
+    std::vector<Color> models, pictures;
+  };
+  auto menuLook = [&](int p) {
+    const std::string stage = "/Stage/Player" + std::to_string(p);
+    Look look{meshColour(stage + "/Body"), meshColour(stage + "/Head"), {}, {}};
+    for (int i = 0; i < 4; ++i) {
+      look.models.push_back(meshColour(stage + "/Swords/Sword" + std::to_string(i)));
+      const std::string picture =
+          "/SwordCanvas/Showcase/Pictures/P" + std::to_string(p) + "S" + std::to_string(i);
+      SceneObject* o = world->find(picture);
+      EXPECT_NE(o, nullptr) << picture;
+      look.pictures.push_back(o && o->getComponent<Image>() ? o->getComponent<Image>()->color : Color{-1.0f});
+    }
+    return look;
+  };
+  ASSERT_TRUE(world->scenes().loadScene(0));
+  const Look menu[2] = {menuLook(1), menuLook(2)};
+  ASSERT_TRUE(world->scenes().loadScene(world->scenes().buildIndexOf("level1")));
+  for (int p = 1; p <= 2; ++p) {
+    const std::string root = "/Player" + std::to_string(p);
+    const Look& m = menu[p - 1];
+    EXPECT_EQ(m.body, meshColour(root + "/Body")) << root;
+    EXPECT_EQ(m.head, meshColour(root + "/Head")) << root;
+    for (int i = 0; i < 4; ++i) {
+      const Color blade = meshColour(root + "/Swords/Sword" + std::to_string(i) + "/Blade/Mesh");
+      EXPECT_EQ(m.models[static_cast<std::size_t>(i)], blade) << root << " sword " << i;
+      EXPECT_EQ(m.pictures[static_cast<std::size_t>(i)], blade) << root << " picture " << i;
+    }
+  }
 }
 
 }  // namespace
