@@ -114,5 +114,34 @@ TEST_F(MenuSceneTest, FightersAndSwordsWearTheirLevelColours) {
   }
 }
 
+// Notices dim the whole screen, so presses behind them are caught, and keep
+// clear of the fighter's info panel.
+TEST_F(MenuSceneTest, NoticesDimTheScreenAndKeepClearOfThePanels) {
+  ASSERT_TRUE(world->scenes().loadScene(0));
+  auto image = [&](const std::string& path) {
+    SceneObject* o = world->find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? o->getComponent<Image>() : nullptr;
+  };
+  auto apart = [](const Image& a, const Image& b) {
+    const Vec2 gap = glm::abs(a.anchoredPosition - b.anchoredPosition) - (a.size + b.size) * 0.5f;
+    return gap.x >= 0.0f || gap.y >= 0.0f;
+  };
+  for (const char* notice :
+       {"/CharacterCanvas/NotEnoughCash", "/CharacterCanvas/NoAd", "/SwordCanvas/NoCash"}) {
+    const Image* backdrop = image(notice);
+    ASSERT_NE(backdrop, nullptr) << notice;
+    EXPECT_EQ(backdrop->size, Vec2(1280.0f, 720.0f)) << notice;
+    EXPECT_GT(backdrop->color.w, 0.05f) << notice;
+    EXPECT_LT(backdrop->color.w, 1.0f) << notice;
+    ASSERT_NE(image(std::string(notice) + "/Box"), nullptr) << notice;
+  }
+  for (const char* notice : {"/CharacterCanvas/NotEnoughCash/Box", "/CharacterCanvas/NoAd/Box"}) {
+    for (const char* panel : {"/CharacterCanvas/Panel1", "/CharacterCanvas/Panel2"}) {
+      EXPECT_TRUE(apart(*image(notice), *image(panel))) << notice << " over " << panel;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sf
