@@ -3,12 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -16,26 +13,7 @@
 #include "platform/scene_manager.h"
 #include "platform/signal.h"
 #include "platform/world.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 namespace sf {
 namespace {
@@ -158,13 +136,13 @@ BENCHMARK(BM_SchedulerAddAndRun)->Unit(benchmark::kMicrosecond);
 void countAllocations(benchmark::State& state, World& world) {
   for (int i = 0; i < 120; ++i) world.step(kDt);  // past start-up and first waits
   long frames = 0;
-  const long before = gAllocations.load();
+  const long before = sf::bench::allocationCount();
   for (auto _ : state) {
     world.step(kDt);
     ++frames;
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames));
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(sf::bench::allocationCount() - before) / static_cast<double>(frames));
 }
 
 void BM_AllocationsCoreFrame(benchmark::State& state) {
@@ -213,14 +191,14 @@ void BM_AllocationsArenaRunning(benchmark::State& state) {
     w.step(kDt);
   };
   for (int i = 0; i < 120; ++i) run();
-  const long before = gAllocations.load();
+  const long before = sf::bench::allocationCount();
   long frames = 0;
   for (auto _ : state) {
     run();
     ++frames;
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames));
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(sf::bench::allocationCount() - before) / static_cast<double>(frames));
 }
 BENCHMARK(BM_AllocationsArenaRunning)->Unit(benchmark::kMicrosecond);
 

@@ -3,33 +3,15 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <vector>
 
 #include "platform/physics.h"
 #include "platform/registration.h"
 #include "platform/world.h"
-
-// Counts heap allocations, to show a steady-state step makes none.
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 namespace sf {
 namespace {
@@ -211,12 +193,12 @@ void BM_StepCharactersAndSensors(benchmark::State& state) {
     move();
     physics.step();
   }
-  const long before = gAllocations.load();
+  const long before = sf::bench::allocationCount();
   for (auto _ : state) {
     move();
     physics.step();
   }
-  state.counters["allocs/step"] = double(gAllocations.load() - before) / double(state.iterations());
+  state.counters["allocs/step"] = double(sf::bench::allocationCount() - before) / double(state.iterations());
   state.counters["pairs"] = physics.triggerPairCount();
 }
 BENCHMARK(BM_StepCharactersAndSensors)->Unit(benchmark::kMicrosecond);
