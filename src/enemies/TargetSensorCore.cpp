@@ -70,13 +70,13 @@ void TargetSensorCore::triggerExit(Collider& other) {
 }
 
 void TargetSensorCore::SetTagToDetect(SceneObject* _transform) {
-  if (!_transform || _transform->isDestroyed() || isOwnBody(*_transform) || listed(_transform->tag())) return;
+  if (!_transform || isOwnBody(*_transform) || listed(_transform->tag())) return;
   tagsToDetect.push_back(_transform->tag());
   if (!tracked(*_transform)) targetsInArea.emplace_back(_transform);
 }
 
 void TargetSensorCore::RemoveTag(SceneObject* _transform) {
-  if (!_transform || _transform->isDestroyed()) return;
+  if (!_transform) return;
   auto it = std::find(tagsToDetect.begin(), tagsToDetect.end(), _transform->tag());
   if (it == tagsToDetect.end()) return;
   tagsToDetect.erase(it);

@@ -23,8 +23,6 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
-  // True once destroyed at the end of a frame; references read empty from then on.
-  bool isDestroyed() const { return anchor_->self == nullptr; }
   const std::shared_ptr<detail::Anchor>& anchor() const { return anchor_; }
 
  private:
@@ -61,8 +59,7 @@ class Ref : public RefBase {
   }
   template <class U>
   Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
-    requires std::is_convertible_v<U*, T*>
-  {
+      requires std::is_convertible_v<U*, T*> {
     anchor_ = other.anchorPtr();
   }
 

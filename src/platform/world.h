@@ -159,9 +159,7 @@ class World {
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
   for (Component* c : components_) {
-    if (c->isDestroyed()) continue;
     if (!includeInactive && !c->isActiveAndEnabled()) continue;
-    if (c->object().isTemplate()) continue;
     if (auto* t = dynamic_cast<T*>(c)) return t;
   }
   return nullptr;
@@ -171,7 +169,6 @@ template <class T>
 void World::findObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
   for (Component* c : components_) {
     if (!includeInactive && !c->isActiveAndEnabled()) continue;
-    if (c->object().isTemplate()) continue;
     if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
   }
 }
