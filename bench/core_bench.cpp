@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/runner/registration.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/registration.h"
@@ -72,14 +73,12 @@ struct Setup {
   std::unique_ptr<World> world;
   explicit Setup(bool everything = false) {
     if (everything) {
-      registerPlatformComponents(registry);
-      registerPackageComponents(registry);
-      registerGameComponents(registry);
+      registerAll(registry);
     } else {
       registerPlatformComponents(registry);
     }
-    registry.add<Empty>("Empty");
-    registry.add<Busy>("Busy");
+    registry.add<Empty>();
+    registry.add<Busy>();
     WorldConfig config;
     if (everything) config.contentDir = contentDir();
     world = std::make_unique<World>(registry, config);

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "app/runner/registration.h"
 #include "platform/physics.h"
-#include "platform/registration.h"
 #include "platform/world.h"
 #include "support/alloc_counter.h"
 
@@ -47,10 +47,7 @@ struct OurScene {
   std::unique_ptr<World> world;
   std::vector<SceneObject*> characters;
   explicit OurScene(const Layout& l, bool sensors) {
-    // All three lists by name: the engine's registerAll() links after them.
-    registerPlatformComponents(registry);
-    registerPackageComponents(registry);
-    registerGameComponents(registry);
+    registerAll(registry);
     world = std::make_unique<World>(registry, WorldConfig{});
     world->log().setEcho(false);
     SceneObject& ground = world->createObject("Ground");

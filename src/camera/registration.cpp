@@ -1,3 +1,4 @@
+#include "game_registration.h"
 #include "platform/reflect.h"
 
 namespace sf {

@@ -8,22 +8,23 @@
 #include "enemies/destination.h"
 #include "enemies/level3ManagerTolv.h"
 #include "enemies/trainingLevel.h"
+#include "game_registration.h"
 #include "platform/reflect.h"
 
 namespace sf {
 
 // Objective scripts and target sensors.
 void registerObjectiveComponents(Registry& r) {
-  r.add<destination>("destination");
-  r.add<DestinationManager>("DestinationManager");
-  r.add<level3ManagerTolv>("level3ManagerTolv");
-  r.add<Level8Extra>("Level8Extra");
-  r.add<ExtraLevelControl>("ExtraLevelControl");
-  r.add<trainingLevel>("trainingLevel");
-  r.add<collisionDetector>("collisionDetector");
-  r.add<PlayerhealthIncrementer>("PlayerhealthIncrementer");
-  r.add<TargetSensor>("TargetSensor");
-  r.add<PlayerTargetSensor>("PlayerTargetSensor");
+  r.add<destination>();
+  r.add<DestinationManager>();
+  r.add<level3ManagerTolv>();
+  r.add<Level8Extra>();
+  r.add<ExtraLevelControl>();
+  r.add<trainingLevel>();
+  r.add<collisionDetector>();
+  r.add<PlayerhealthIncrementer>();
+  r.add<TargetSensor>();
+  r.add<PlayerTargetSensor>();
 }
 
 }  // namespace sf

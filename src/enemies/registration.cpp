@@ -2,15 +2,16 @@
 #include "enemies/enemyController.h"
 #include "enemies/killCount.h"
 #include "enemies/targetOrNot.h"
+#include "game_registration.h"
 #include "platform/reflect.h"
 
 namespace sf {
 
 void registerEnemiesComponents(Registry& r) {
-  r.add<enemyController>("enemyController");
-  r.add<targetOrNot>("targetOrNot");
-  r.add<killCount>("killCount");
-  r.add<NPCmanager>("NPCmanager");
+  r.add<enemyController>();
+  r.add<targetOrNot>();
+  r.add<killCount>();
+  r.add<NPCmanager>();
 }
 
 }  // namespace sf

@@ -1,14 +1,15 @@
 #include "frontend/LevelButtonLock.h"
 #include "frontend/MainMenuScript.h"
 #include "frontend/MenuPanel.h"
+#include "game_registration.h"
 #include "platform/reflect.h"
 
 namespace sf {
 
 void registerFrontendComponents(Registry& r) {
-  r.add<MainMenuScript>("MainMenuScript");
-  r.add<LevelButtonLock>("LevelButtonLock");
-  r.add<MenuPanel>("MenuPanel");
+  r.add<MainMenuScript>();
+  r.add<LevelButtonLock>();
+  r.add<MenuPanel>();
 }
 
 }  // namespace sf

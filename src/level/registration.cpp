@@ -1,3 +1,4 @@
+#include "game_registration.h"
 #include "level/levelController.h"
 #include "level/shooterGameController.h"
 #include "platform/reflect.h"
@@ -5,8 +6,8 @@
 namespace sf {
 
 void registerLevelComponents(Registry& r) {
-  r.add<shooterGameController>("shooterGameController");
-  r.add<levelController>("levelController");
+  r.add<shooterGameController>();
+  r.add<levelController>();
 }
 
 }  // namespace sf

@@ -1,6 +1,7 @@
 #include "platform/reflect.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/scene_object.h"
 
@@ -60,6 +61,9 @@ const OpInfo* ClassInfo::op(std::string_view n) const {
 
 ClassInfo& Registry::insert(std::unique_ptr<ClassInfo> info) {
   ClassInfo& ref = *info;
+  if (byName_.contains(ref.name) || byType_.contains(ref.type)) {
+    throw std::logic_error("component class \"" + ref.name + "\" is registered twice");
+  }
   byName_[ref.name] = &ref;
   byType_[ref.type] = &ref;
   classes_.push_back(std::move(info));

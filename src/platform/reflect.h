@@ -17,6 +17,7 @@
 
 namespace sf {
 
+class Collider;
 class Component;
 class SceneObject;
 class SceneEvent;
@@ -104,9 +105,25 @@ struct OpInfo {
   void call(Component& c, const Arg& a) const;
 };
 
+// The lifecycle hooks a component class overrides (bits of ClassInfo::hooks).
+enum HookBit : unsigned {
+  HookCreated = 1u << 0,
+  HookEnabled = 1u << 1,
+  HookStarted = 1u << 2,
+  HookUpdate = 1u << 3,
+  HookLateUpdate = 1u << 4,
+  HookFixedUpdate = 1u << 5,
+  HookDisabled = 1u << 6,
+  HookDestroyed = 1u << 7,
+  HookTriggerEnter = 1u << 8,
+  HookTriggerStay = 1u << 9,
+  HookTriggerExit = 1u << 10,
+};
+
 // A reflected class: a component type, or a plain struct used as a field.
 struct ClassInfo {
   std::string name;
+  unsigned hooks = 0;  // HookBit of every hook the class overrides
   std::type_index type = typeid(void);
   std::unique_ptr<Component> (*create)() = nullptr;  // components only
   void* (*self)(Component*) = nullptr;
@@ -203,15 +220,59 @@ void ClassBuilder<T>::Caller<R, A...>::call(Component& c, void* self, const Arg&
   }
 }
 
+namespace detail {
+// The unqualified name of a class, from the compiler's own spelling of T.
+template <class T>
+constexpr std::string_view className() {
+  std::string_view s = __PRETTY_FUNCTION__;
+  const std::size_t from = s.find("T = ") + 4;
+  s = s.substr(from, s.find_first_of(";]", from) - from);
+  int depth = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '<') ++depth;
+    if (s[i] == '>') --depth;
+    if (depth == 0 && s[i] == ':' && i + 1 < s.size() && s[i + 1] == ':') start = i + 2;
+  }
+  return s.substr(start);
+}
+
+template <class T, class Fn>
+constexpr bool overrides(Fn) {
+  return !std::is_same_v<Fn, void (Component::*)()> && !std::is_same_v<Fn, void (Component::*)(Collider&)>;
+}
+
+template <class T>
+constexpr unsigned hooksOf() {
+  unsigned h = 0;
+  if (overrides<T>(&T::created)) h |= HookCreated;
+  if (overrides<T>(&T::enabled)) h |= HookEnabled;
+  if (overrides<T>(&T::started)) h |= HookStarted;
+  if (overrides<T>(&T::update)) h |= HookUpdate;
+  if (overrides<T>(&T::lateUpdate)) h |= HookLateUpdate;
+  if (overrides<T>(&T::fixedUpdate)) h |= HookFixedUpdate;
+  if (overrides<T>(&T::disabled)) h |= HookDisabled;
+  if (overrides<T>(&T::destroyed)) h |= HookDestroyed;
+  if (overrides<T>(&T::triggerEnter)) h |= HookTriggerEnter;
+  if (overrides<T>(&T::triggerStay)) h |= HookTriggerStay;
+  if (overrides<T>(&T::triggerExit)) h |= HookTriggerExit;
+  return h;
+}
+}  // namespace detail
+
 // Names every component class, its fields and its operations. An instance,
 // so a test can build its own.
 class Registry {
  public:
+  // Registers T under its own class name, the name scenes bind to. A second
+  // class of the same name, or T twice, is refused with std::logic_error.
   template <class T>
     requires std::derived_from<T, Component> && Reflected<T>
-  ClassInfo& add(std::string name) {
+  ClassInfo& add() {
+    static_assert(!detail::className<T>().empty());
     auto info = std::make_unique<ClassInfo>();
-    info->name = std::move(name);
+    info->name = std::string(detail::className<T>());
+    info->hooks = detail::hooksOf<T>();
     info->type = typeid(T);
     info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info->self = [](Component* c) -> void* { return static_cast<T*>(c); };

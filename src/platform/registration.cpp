@@ -10,19 +10,19 @@
 namespace sf {
 
 void registerPlatformComponents(Registry& r) {
-  r.add<BoxCollider>("BoxCollider");
-  r.add<SphereCollider>("SphereCollider");
-  r.add<CapsuleCollider>("CapsuleCollider");
-  r.add<AudioSource>("AudioSource");
-  r.add<Animator>("Animator");
-  r.add<MeshRenderer>("MeshRenderer");
-  r.add<Camera>("Camera");
-  r.add<Canvas>("Canvas");
-  r.add<Text>("Text");
-  r.add<Image>("Image");
-  r.add<Button>("Button");
-  r.add<Slider>("Slider");
-  r.add<Toggle>("Toggle");
+  r.add<BoxCollider>();
+  r.add<SphereCollider>();
+  r.add<CapsuleCollider>();
+  r.add<AudioSource>();
+  r.add<Animator>();
+  r.add<MeshRenderer>();
+  r.add<Camera>();
+  r.add<Canvas>();
+  r.add<Text>();
+  r.add<Image>();
+  r.add<Button>();
+  r.add<Slider>();
+  r.add<Toggle>();
 }
 
 }  // namespace sf

@@ -3,10 +3,7 @@
 namespace sf {
 class Registry;
 
-// One explicit list per layer, called at start-up.
+// The engine's own components. Each layer has its own list; the app
+// composes them.
 void registerPlatformComponents(Registry& r);
-void registerPackageComponents(Registry& r);
-void registerGameComponents(Registry& r);
-// All three, in layer order.
-void registerAll(Registry& r);
 }  // namespace sf

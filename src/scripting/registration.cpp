@@ -1,3 +1,4 @@
+#include "game_registration.h"
 #include "platform/reflect.h"
 #include "scripting/ChangeParent.h"
 #include "scripting/DisableYoSelf.h"
@@ -15,18 +16,18 @@
 namespace sf {
 
 void registerScriptingComponents(Registry& r) {
-  r.add<OnEnterExitEvent>("OnEnterExitEvent");
-  r.add<OnEnableEvent>("OnEnableEvent");
-  r.add<onObjectEnable>("onObjectEnable");
-  r.add<cueEvents>("cueEvents");
-  r.add<deactivator>("deactivator");
-  r.add<DisableYoSelf>("DisableYoSelf");
-  r.add<ZiveTrailManage>("ZiveTrailManage");
-  r.add<deactivateEffect>("deactivateEffect");
-  r.add<ChangeParent>("ChangeParent");
-  r.add<callCompanion>("callCompanion");
-  r.add<Subscriber>("Subscriber");
-  r.add<functionCaller>("functionCaller");
+  r.add<OnEnterExitEvent>();
+  r.add<OnEnableEvent>();
+  r.add<onObjectEnable>();
+  r.add<cueEvents>();
+  r.add<deactivator>();
+  r.add<DisableYoSelf>();
+  r.add<ZiveTrailManage>();
+  r.add<deactivateEffect>();
+  r.add<ChangeParent>();
+  r.add<callCompanion>();
+  r.add<Subscriber>();
+  r.add<functionCaller>();
 }
 
 }  // namespace sf

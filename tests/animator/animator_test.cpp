@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/registration.h"
 #include "platform/animator_controller.h"
-#include "platform/registration.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -90,11 +90,8 @@ class AnimatorTest : public ::testing::Test {
     std::filesystem::create_directories(root_ / "content" / "animators");
     write("fighter", kFighter);
     AnimatorController::clearCache();
-    // All three lists by name: the engine's registerAll() is linked after them.
-    registerPlatformComponents(registry_);
-    registerPackageComponents(registry_);
-    registerGameComponents(registry_);
-    registry_.add<Listener>("AnimatorEventProbe");
+    registerAll(registry_);
+    registry_.add<Listener>();
     WorldConfig cfg;
     cfg.contentDir = root_ / "content";
     world_ = std::make_unique<World>(registry_, cfg);
@@ -323,9 +320,7 @@ namespace {
 
 TEST(AnimatorContent, SampleControllerLoadsCleanly) {
   Registry registry;
-  registerPlatformComponents(registry);
-  registerPackageComponents(registry);
-  registerGameComponents(registry);
+  registerAll(registry);
   WorldConfig cfg;
   cfg.contentDir = SF_DEFAULT_CONTENT_DIR;
   World world(registry, cfg);

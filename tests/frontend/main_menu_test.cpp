@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "app/runner/registration.h"
 #include "frontend/LevelButtonLock.h"
 #include "frontend/MainMenuScript.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
-#include "platform/registration.h"
 #include "platform/world.h"
 #include "profile/ProfileKeys.h"
 
@@ -20,9 +20,7 @@ using State = MainMenuScript::MainMenuState;
 class MenuTest : public ::testing::Test {
  protected:
   MenuTest() {
-    registerPlatformComponents(registry);
-    registerPackageComponents(registry);
-    registerGameComponents(registry);
+    registerAll(registry);
     world = std::make_unique<World>(registry, WorldConfig{});
   }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/registration.h"
 #include "frontend/MainMenuScript.h"
 #include "platform/prefs.h"
-#include "platform/registration.h"
 #include "platform/render.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
@@ -25,9 +25,7 @@ std::filesystem::path contentDir() {
 class MenuSceneTest : public ::testing::Test {
  protected:
   MenuSceneTest() {
-    registerPlatformComponents(registry);
-    registerPackageComponents(registry);
-    registerGameComponents(registry);
+    registerAll(registry);
     world = std::make_unique<World>(registry, WorldConfig{contentDir(), {}, 1, true});
     world->scenes().loadBuildList(contentDir());
   }

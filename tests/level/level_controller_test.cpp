@@ -173,8 +173,8 @@ class FromPrefab final : public Singleton<FromPrefab> {
 class SingletonTest : public ::testing::Test {
  protected:
   SingletonTest() {
-    registry.add<Solo>("Solo");
-    registry.add<FromPrefab>("FromPrefab");
+    registry.add<Solo>();
+    registry.add<FromPrefab>();
     world = std::make_unique<World>(registry, WorldConfig{});
     world->log().setEcho(false);
   }

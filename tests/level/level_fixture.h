@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "app/runner/registration.h"
 #include "level/levelController.h"
 #include "level/shooterGameController.h"
 #include "platform/packages/Character.h"
 #include "platform/packages/SkyCamera.h"
 #include "platform/prefs.h"
-#include "platform/registration.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 
@@ -22,9 +22,7 @@ class LevelTest : public ::testing::Test {
  protected:
   LevelTest() {
     // Layer by layer: each list is then linked from the test itself.
-    registerPlatformComponents(registry);
-    registerPackageComponents(registry);
-    registerGameComponents(registry);
+    registerAll(registry);
     world = std::make_unique<World>(registry, WorldConfig{});
     world->log().setEcho(false);
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/runner/registration.h"
 #include "platform/packages/AICharacter.h"
 #include "platform/packages/CameraShaker.h"
 #include "platform/packages/Character.h"
@@ -16,7 +17,6 @@
 #include "platform/packages/MeleeInput.h"
 #include "platform/packages/OrbitCamera.h"
 #include "platform/packages/PlayerController.h"
-#include "platform/registration.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
 
@@ -39,9 +39,7 @@ std::string errors(const Log& log) {
 class ArenaSceneTest : public ::testing::Test {
  protected:
   ArenaSceneTest() {
-    registerPlatformComponents(registry);
-    registerPackageComponents(registry);
-    registerGameComponents(registry);
+    registerAll(registry);
     world = std::make_unique<World>(registry, WorldConfig{contentDir(), {}, 1, true});
     world->log().setEcho(false);
     world->scenes().loadBuildList(contentDir());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/runner/registration.h"
 #include "platform/animator.h"
 #include "platform/packages/AICharacter.h"
 #include "platform/packages/AdService.h"
@@ -16,7 +17,6 @@
 #include "platform/packages/WaypointArea.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
-#include "platform/registration.h"
 #include "platform/render.h"
 #include "platform/world.h"
 
@@ -26,9 +26,7 @@ namespace {
 class PackagesTest : public ::testing::Test {
  protected:
   PackagesTest() {
-    registerPlatformComponents(registry_);
-    registerPackageComponents(registry_);
-    registerGameComponents(registry_);
+    registerAll(registry_);
     world_ = std::make_unique<World>(registry_, WorldConfig{});
     world_->log().setEcho(false);
   }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/registration.h"
+#include "app/runner/registration.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -48,11 +48,8 @@ class Recorder final : public Component {
 class PhysicsTest : public ::testing::Test {
  protected:
   PhysicsTest() {
-    // All three lists by name: the engine's registerAll() is linked after them.
-    registerPlatformComponents(registry_);
-    registerPackageComponents(registry_);
-    registerGameComponents(registry_);
-    registry_.add<Recorder>("PhysicsRecorderProbe");
+    registerAll(registry_);
+    registry_.add<Recorder>();
     world_ = std::make_unique<World>(registry_, WorldConfig{});
     world_->log().setEcho(false);
     journal().clear();

@@ -118,9 +118,9 @@ class Waiter : public Component {
 class CoreTest : public ::testing::Test {
  protected:
   CoreTest() {
-    registry_.add<Probe>("Probe");
-    registry_.add<Holder>("Holder");
-    registry_.add<Waiter>("Waiter");
+    registry_.add<Probe>();
+    registry_.add<Holder>();
+    registry_.add<Waiter>();
     world_ = std::make_unique<World>(registry_, WorldConfig{});
     world_->log().setEcho(false);
     journal().clear();

@@ -1,40 +1,65 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include <stdexcept>
 
-#include "platform/registration.h"
-#include "platform/world.h"
+#include "core_fixture.h"
 
 namespace sf {
+namespace one {
+class Twin final : public Component {
+ public:
+  static void reflect(ClassBuilder<Twin>& c) {}
+};
+}  // namespace one
+namespace two {
+class Twin final : public Component {
+ public:
+  void update() override {}
+  static void reflect(ClassBuilder<Twin>& c) {}
+};
+}  // namespace two
+
 namespace {
 
-// Every registered class once by name, and each one survives being placed
-// on an object with its fields at their defaults (every reference empty),
-// run for a while, deactivated and destroyed.
-TEST(Registry, EveryClassRunsWithEmptyReferences) {
-  Registry registry;
-  registerAll(registry);
-  ASSERT_FALSE(registry.classes().empty());
-  std::set<std::string> names;
-  for (const auto& cls : registry.classes()) {
-    EXPECT_TRUE(names.insert(cls->name).second) << cls->name << " registered twice";
-    EXPECT_EQ(registry.find(cls->name), cls.get());
+// Overrides through a base count for the derived class too.
+class Ticking : public Component {
+ public:
+  void update() override {}
+  void triggerEnter(Collider&) override {}
+};
+class TickingChild final : public Ticking {
+ public:
+  void created() override {}
+  static void reflect(ClassBuilder<TickingChild>& c) {}
+};
+
+TEST(Registry, NamesEachClassAfterItselfAndRecordsItsHooks) {
+  Registry r;
+  r.add<test::Probe>();
+  r.add<TickingChild>();
+  r.add<one::Twin>();
+  ASSERT_NE(r.find("Probe"), nullptr);
+  EXPECT_EQ(r.find("Probe"), r.find<test::Probe>());
+  const ClassInfo* child = r.find("TickingChild");
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->hooks, unsigned(HookCreated | HookUpdate | HookTriggerEnter));
+  EXPECT_EQ(r.find("Twin")->hooks, 0u);
+  EXPECT_EQ(r.find("Probe")->hooks,
+            unsigned(HookCreated | HookEnabled | HookStarted | HookUpdate | HookDisabled | HookDestroyed));
+}
+
+TEST(Registry, RefusesAClassTwiceAndTwoClassesOfOneName) {
+  Registry r;
+  r.add<one::Twin>();
+  try {
+    r.add<two::Twin>();
+    FAIL() << "a second class named Twin was accepted";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "component class \"Twin\" is registered twice");
   }
-  for (const auto& cls : registry.classes()) {
-    if (!cls->create) continue;
-    SCOPED_TRACE(cls->name);
-    World world(registry, WorldConfig{});
-    world.log().setEcho(false);
-    SceneObject& o = world.createObject("Host");
-    o.addComponent(*cls);
-    for (int i = 0; i < 30; ++i) world.step(1.0f / 60.0f);
-    o.setActive(false);
-    world.step(1.0f / 60.0f);
-    o.setActive(true);
-    world.destroy(o);
-    world.step(1.0f / 60.0f);
-    EXPECT_EQ(world.liveComponentCount(), 0u);
-  }
+  EXPECT_THROW(r.add<one::Twin>(), std::logic_error);
+  EXPECT_EQ(r.classes().size(), 1u);
+  EXPECT_EQ(r.find("Twin")->type, std::type_index(typeid(one::Twin)));
 }
 
 }  // namespace

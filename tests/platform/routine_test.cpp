@@ -41,7 +41,7 @@ class Tricky : public Component {
 
 class RoutineTest : public CoreTest {
  protected:
-  RoutineTest() { registry_.add<Tricky>("Tricky"); }
+  RoutineTest() { registry_.add<Tricky>(); }
 };
 
 TEST_F(RoutineTest, StopFromInsideEndsIt) {

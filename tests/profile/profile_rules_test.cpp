@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "app/runner/registration.h"
 #include "platform/prefs.h"
-#include "platform/registration.h"
 #include "platform/world.h"
 #include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
@@ -17,9 +17,7 @@ namespace {
 class ProfileTest : public ::testing::Test {
  protected:
   ProfileTest() {
-    registerPlatformComponents(registry);
-    registerPackageComponents(registry);
-    registerGameComponents(registry);
+    registerAll(registry);
     world = std::make_unique<World>(registry, WorldConfig{});
     world->log().setEcho(false);
   }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/registration.h"
+#include "app/runner/registration.h"
 #include "platform/render.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
@@ -20,7 +20,7 @@ struct Fixture : ::testing::Test {
   std::unique_ptr<World> world;
   void SetUp() override {
     registerAll(registry);
-    registry.add<Probe>("Probe");
+    registry.add<Probe>();
     WorldConfig cfg;
     cfg.contentDir = kContent;
     world = std::make_unique<World>(registry, cfg);

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "app/runner/registration.h"
 #include "platform/physics.h"
-#include "platform/registration.h"
 #include "platform/world.h"
 
 namespace sf::testing {
@@ -16,9 +16,7 @@ namespace sf::testing {
 class ScriptWorld : public ::testing::Test {
  protected:
   ScriptWorld() {
-    registerPlatformComponents(registry);
-    registerPackageComponents(registry);
-    registerGameComponents(registry);
+    registerAll(registry);
     WorldConfig config;
     config.contentDir = SF_DEFAULT_CONTENT_DIR;
     world = std::make_unique<World>(registry, config);

@@ -9,6 +9,7 @@
 #include "app/window/Pointer.h"
 #include "app/window/TouchControls.h"
 #include "platform/packages/PlayerController.h"
+#include "platform/packages/registration.h"
 #include "platform/registration.h"
 #include "platform/world.h"
 

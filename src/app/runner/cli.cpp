@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "app/runner/app_options.h"
@@ -56,8 +57,14 @@ int runMain(int argc, char** argv, WindowMain window) {
   o.contentDir = defaultContentDir();
   o.script = script;
   o.screenshot = screenshot;
-  if (o.headless()) return runHeadless(o);
-  if (window) return window(o);
+  try {
+    if (o.headless()) return runHeadless(o);
+    if (window) return window(o);
+  } catch (const std::logic_error& e) {
+    // A fault of the build itself, such as a class registered twice.
+    std::fprintf(stderr, "swordfight: %s\n", e.what());
+    return 2;
+  }
   std::puts("no window yet");
   return 0;
 }

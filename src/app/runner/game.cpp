@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/registration.h"
+#include "app/runner/registration.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
 

@@ -1,4 +1,4 @@
-#include "platform/registration.h"
+#include "platform/packages/registration.h"
 
 #include "platform/packages/AICharacter.h"
 #include "platform/packages/AdService.h"
@@ -25,26 +25,26 @@
 namespace sf {
 
 void registerPackageComponents(Registry& r) {
-  r.add<Character>("Character");
-  r.add<PlayerController>("PlayerController");
-  r.add<MeleeInput>("MeleeInput");
-  r.add<MeleeWeapon>("MeleeWeapon");
-  r.add<RangedWeapon>("RangedWeapon");
-  r.add<OrbitCamera>("OrbitCamera");
-  r.add<WaypointArea>("WaypointArea");
-  r.add<AICharacter>("AICharacter");
-  r.add<Companion>("Companion");
-  r.add<SimpleTargetSensor>("SimpleTargetSensor");
-  r.add<LocalClock>("LocalClock");
-  r.add<Tween>("Tween");
-  r.add<CutscenePlayer>("CutscenePlayer");
-  r.add<CameraShaker>("CameraShaker");
-  r.add<FloatingText>("FloatingText");
-  r.add<MarkerManager>("MarkerManager");
-  r.add<SkyCamera>("SkyCamera");
-  r.add<SkyDome>("SkyDome");
-  r.add<AdService>("AdService");
-  r.add<EventCounter>("EventCounter");
+  r.add<Character>();
+  r.add<PlayerController>();
+  r.add<MeleeInput>();
+  r.add<MeleeWeapon>();
+  r.add<RangedWeapon>();
+  r.add<OrbitCamera>();
+  r.add<WaypointArea>();
+  r.add<AICharacter>();
+  r.add<Companion>();
+  r.add<SimpleTargetSensor>();
+  r.add<LocalClock>();
+  r.add<Tween>();
+  r.add<CutscenePlayer>();
+  r.add<CameraShaker>();
+  r.add<FloatingText>();
+  r.add<MarkerManager>();
+  r.add<SkyCamera>();
+  r.add<SkyDome>();
+  r.add<AdService>();
+  r.add<EventCounter>();
 }
 
 }  // namespace sf
