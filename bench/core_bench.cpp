@@ -154,7 +154,7 @@ void BM_AllocationsCoreFrame(benchmark::State& state) {
     SceneObject& child = s.world->createDormant("child", &o);
     child.addComponent<Empty>();
     child.addComponent<SphereCollider>().isTrigger = (i % 2) == 0;
-    o.setDormant(false);
+    o.wake();
   }
   countAllocations(state, *s.world);
 }

@@ -216,7 +216,7 @@ void Animator::advance(double dt) {
       // this animator (at the end of the frame): stop at once.
       auto fire = [&](const Ctl::Event& e) {
         world().sendMessage(object(), e.op, e.arg);
-        return s.entries == entry && lifecycle().running;
+        return s.entries == entry && isActiveAndEnabled();
       };
       if (s.loop) {
         const double len = s.length;

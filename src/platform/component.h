@@ -65,7 +65,11 @@ class Component : public Object {
   void stopAllRoutines();
   bool isRoutineRunning(RoutineId id) const;
 
-  // Internal to the runtime.
+ private:
+  // The runtime drives the lifecycle; game code only sees the hooks.
+  friend class World;
+  friend class SceneObject;
+  friend class Physics;
   struct Lifecycle {
     bool created = false;
     bool running = false;  // between enabled() and disabled()
@@ -77,9 +81,7 @@ class Component : public Object {
     object_ = &object;
     class_ = cls;
   }
-  void setEnabledRaw(bool enabled) { enabled_ = enabled; }
 
- private:
   SceneObject* object_ = nullptr;
   const ClassInfo* class_ = nullptr;
   bool enabled_ = true;

@@ -47,8 +47,9 @@ class Collider : public Component {
     c.field("isTrigger", &T::isTrigger).field("center", &T::center);
   }
 
-  // Internal to Physics: the slot of this collider, -1 when it has none.
-  int proxy = -1;
+ private:
+  friend class Physics;
+  int proxy = -1;  // the slot of this collider in Physics, -1 when it has none
 };
 
 class BoxCollider final : public Collider {

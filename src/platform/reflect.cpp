@@ -25,13 +25,12 @@ const char* argKindName(ArgKind k) {
   return "?";
 }
 
-void OpInfo::call(Component& c, const Arg& a) const {
+RoutineId OpInfo::call(Component& c, const Arg& a) const {
   const ClassInfo* cls = c.classInfo();
   void* self = cls ? cls->self(&c) : nullptr;
-  if (!self) return;
+  if (!self) return 0;
   if (a.kind == arg || arg == ArgKind::None || arg == ArgKind::String || arg == ArgKind::Object) {
-    caller->call(c, self, a);
-    return;
+    return caller->call(c, self, a);
   }
   // Numbers convert between each other; anything else passes the default.
   Arg conv = a;
@@ -42,7 +41,7 @@ void OpInfo::call(Component& c, const Arg& a) const {
   conv.i = static_cast<int>(std::lround(v));
   conv.f = static_cast<float>(v);
   conv.b = v != 0.0;
-  caller->call(c, self, conv);
+  return caller->call(c, self, conv);
 }
 
 const FieldInfo* ClassInfo::field(std::string_view n) const {

@@ -83,7 +83,8 @@ struct FirstArg<A> {
 };
 struct OpCaller {
   virtual ~OpCaller() = default;
-  virtual void call(Component& c, void* self, const Arg& a) const = 0;
+  // The id of the routine it started, for operations returning one; else 0.
+  virtual RoutineId call(Component& c, void* self, const Arg& a) const = 0;
 };
 }  // namespace detail
 
@@ -101,8 +102,9 @@ struct OpInfo {
   bool returnsRoutine = false;
   std::unique_ptr<detail::OpCaller> caller;
   // Calls the operation; an argument of the wrong kind is converted where it
-  // is a number, otherwise the default value is passed.
-  void call(Component& c, const Arg& a) const;
+  // is a number, otherwise the default value is passed. Returns the id of the
+  // routine it started (operations returning a routine), else 0.
+  RoutineId call(Component& c, const Arg& a) const;
 };
 
 // The lifecycle hooks a component class overrides (bits of ClassInfo::hooks).
@@ -189,34 +191,41 @@ class ClassBuilder {
   struct Caller final : detail::OpCaller {
     R (T::*fn)(A...);
     explicit Caller(R (T::*f)(A...)) : fn(f) {}
-    void call(Component& c, void* self, const Arg& a) const override;
+    RoutineId call(Component& c, void* self, const Arg& a) const override;
   };
 
   ClassInfo& info_;
 };
 
-void startRoutineFor(Component& c, Routine r);
+RoutineId startRoutineFor(Component& c, Routine r);
 
 template <class T>
 template <class R, class... A>
-void ClassBuilder<T>::Caller<R, A...>::call(Component& c, void* self, const Arg& a) const {
+RoutineId ClassBuilder<T>::Caller<R, A...>::call(Component& c, void* self, const Arg& a) const {
   T* obj = static_cast<T*>(self);
-  auto run = [&](auto&&... args) {
+  auto run = [&](auto&&... args) -> RoutineId {
     if constexpr (std::is_same_v<R, Routine>) {
-      startRoutineFor(c, (obj->*fn)(std::forward<decltype(args)>(args)...));
+      return startRoutineFor(c, (obj->*fn)(std::forward<decltype(args)>(args)...));
     } else {
       (obj->*fn)(std::forward<decltype(args)>(args)...);
+      return 0;
     }
   };
   if constexpr (sizeof...(A) == 0) {
-    run();
+    return run();
   } else {
     using P = typename detail::FirstArg<A...>::type;
-    if constexpr (std::is_same_v<P, int>) run(a.i);
-    else if constexpr (std::is_same_v<P, float>) run(a.f);
-    else if constexpr (std::is_same_v<P, bool>) run(a.b);
-    else if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>) run(P(a.s));
-    else run(a.o.get());
+    if constexpr (std::is_same_v<P, int>) {
+      return run(a.i);
+    } else if constexpr (std::is_same_v<P, float>) {
+      return run(a.f);
+    } else if constexpr (std::is_same_v<P, bool>) {
+      return run(a.b);
+    } else if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>) {
+      return run(P(a.s));
+    } else {
+      return run(a.o.get());
+    }
   }
 }
 

@@ -193,7 +193,7 @@ void SceneLoader::applyObjectKeys(const YAML::Node& n, SceneObject& o) {
   if (const YAML::Node v = n["active"]) {
     bool active = true;
     if (decode(v, active)) {
-      o.setActiveRaw(active);
+      o.setActive(active);
     } else {
       error(lineOf(v), "expected true or false, got " + describe(v));
     }
@@ -244,17 +244,16 @@ void SceneLoader::buildComponents(const YAML::Node& list, SceneObject& o) {
       error(lineOf(type), "expected a registered component type, got \"" + type.Scalar() + "\"");
       continue;
     }
-    std::unique_ptr<Component> made = cls->create();
-    made->bind(o, cls);
+    // The object is dormant: nothing runs until the scene wakes.
+    Component& comp = o.addComponent(*cls);
     if (const YAML::Node en = c["enabled"]) {
       bool e = true;
       if (decode(en, e)) {
-        made->setEnabledRaw(e);
+        comp.setEnabled(e);
       } else {
         error(lineOf(en), "expected true or false, got " + describe(en));
       }
     }
-    Component& comp = o.adoptComponent(std::move(made));
     applyFields(c, comp, *cls, true);
   }
 }
@@ -650,7 +649,7 @@ void SceneLoader::wake() {
   // Preorder: a parent's callbacks run before its children's.
   for (const RefBase& r : built_) {
     if (auto* o = static_cast<SceneObject*>(r.object())) {
-      if (o->dormant()) o->setDormant(false);
+      if (o->dormant()) o->wake();
     }
   }
 }

@@ -30,18 +30,14 @@ void SceneObject::refreshActive(bool parentActive) {
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
 }
 
-void SceneObject::setDormant(bool dormant) {
-  // Waking a root wakes everything built under it.
-  if (!dormant) {
-    struct Wake {
-      static void run(SceneObject& o) {
-        o.dormant_ = false;
-        for (SceneObject* c : o.children_) run(*c);
-      }
-    };
-    Wake::run(*this);
-  }
-  dormant_ = dormant;
+void SceneObject::wake() {
+  struct Wake {
+    static void run(SceneObject& o) {
+      o.dormant_ = false;
+      for (SceneObject* c : o.children_) run(*c);
+    }
+  };
+  Wake::run(*this);
   refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

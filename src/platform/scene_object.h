@@ -71,15 +71,21 @@ class SceneObject final : public Object {
   T& addComponent();
   Component& addComponent(const ClassInfo& cls);
 
-  // Internal to the runtime.
+  // Part of a template: never active, never in the world's lists.
   bool isTemplate() const { return isTemplate_; }
-  void markTemplate() { isTemplate_ = true; }
-  // A dormant object stays inactive with its subtree while it is being built;
-  // waking it runs the callbacks of everything that becomes active.
+  // Built by World::createDormant and not woken yet: inactive with its
+  // subtree, whatever its own active flag says.
   bool dormant() const { return dormant_; }
-  void setDormant(bool dormant);
+  // Ends the dormancy of this object and everything built under it; the
+  // callbacks of what becomes active run now, parents before children.
+  void wake();
+
+ private:
+  // The world and the scene manager build, re-parent and tear down objects.
+  friend class World;
+  friend class SceneManager;
+  void markTemplate() { isTemplate_ = true; }
   void setDormantRaw(bool dormant) { dormant_ = dormant; }
-  void setActiveRaw(bool active) { activeSelf_ = active; }
   bool destroyPending() const { return destroyPending_; }
   void markDestroyPending() { destroyPending_ = true; }
   bool doomed() const { return doomed_; }
@@ -89,8 +95,6 @@ class SceneObject final : public Object {
   void refreshActive(bool parentActive);
   Component& adoptComponent(std::unique_ptr<Component> c);
   std::unique_ptr<Component> releaseComponent(Component& c);
-
- private:
 
   World* world_;
   std::string name_;

@@ -62,7 +62,7 @@ struct Copier {
     map[&src] = &dst;
     dst.setTag(src.tag());
     dst.setLayer(src.layer());
-    dst.setActiveRaw(src.activeSelf());
+    dst.setActive(src.activeSelf());
     dst.transform().localPosition = src.transform().localPosition;
     dst.transform().localRotation = src.transform().localRotation;
     dst.transform().localScale = src.transform().localScale;
@@ -72,13 +72,11 @@ struct Copier {
         log.warning("instantiate: component without reflection on " + src.path() + " is not copied");
         continue;
       }
-      std::unique_ptr<Component> fresh = cls->create();
-      fresh->bind(dst, cls);
-      fresh->setEnabledRaw(c->isEnabled());
-      Component* mc = fresh.get();
+      // `dst` is dormant: no callback sees the copy before its fields are set.
+      Component* mc = &dst.addComponent(*cls);
+      mc->setEnabled(c->isEnabled());
       auto* from = const_cast<Component*>(c.get());
       for (const FieldInfo& f : cls->fields) f.type->assign(cls->addressOf(*mc, f), cls->addressOf(*from, f));
-      dst.adoptComponent(std::move(fresh));
       map[c.get()] = mc;
       made.push_back(mc);
     }

@@ -98,20 +98,21 @@ class World {
 
   // Frames run so far; used by routines waiting for the next frame.
   std::int64_t frame() const { return time_.frameCount; }
-  // Internal to the runtime: object and component lifecycle.
+  std::size_t liveComponentCount() const { return components_.size(); }
+  // A new object that runs no callbacks until SceneObject::wake() on its root:
+  // a tree is built and its fields set first, the way a scene file is read.
+  SceneObject& createDormant(std::string name, SceneObject* parent = nullptr);
+
+ private:
+  // Objects and components report their state changes; nothing else may.
+  friend class SceneObject;
+  friend class Component;
   void objectActivated(SceneObject& o);
   void objectDeactivated(SceneObject& o);
   void componentAdded(Component& c);
   void componentEnabledChanged(Component& c);
-  std::size_t liveComponentCount() const { return components_.size(); }
   void rootChanged(SceneObject& o, bool wasRoot, bool isRoot);
-  // A new object, built dormant (no callbacks until woken).
-  SceneObject& createDormant(std::string name, SceneObject* parent);
-  // The component that was started last by startRoutine(name).
-  RoutineId lastRoutine() const { return lastRoutine_; }
-  void setLastRoutine(RoutineId id) { lastRoutine_ = id; }
 
- private:
   void activate(Component& c);
   void deactivate(Component& c);
   void runStarts();
@@ -147,7 +148,6 @@ class World {
     RefBase target;
   };
   std::vector<Delayed> delayedDestroys_;
-  RoutineId lastRoutine_ = 0;
   double fixedAccumulator_ = 0.0;
   static std::uint64_t nextSerial() {
     static std::uint64_t n = 0;

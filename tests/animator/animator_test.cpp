@@ -113,7 +113,7 @@ class AnimatorTest : public ::testing::Test {
     Animator& a = o.addComponent<Animator>();
     a.controller = controller;
     o.addComponent<Listener>().label = "B";
-    o.setDormant(false);
+    o.wake();
     return a;
   }
   void seconds(float s, float dt = 0.1f) {

@@ -114,8 +114,9 @@ TEST_F(KillTest, SurvivalCounts) {
 TEST_F(KillTest, RespawnLeavesItsObject) {
   practise = true;
   build();
+  // Inactive, so only the copy runs.
   SceneObject& drop = world->createObject("Drop");
-  drop.markTemplate();
+  drop.setActive(false);
   enemyController& e = enemy("E", false, {2, 0, 3});
   e.isObjectToInstantiate = true;
   e.objectToInstantiate = &drop;
@@ -124,7 +125,7 @@ TEST_F(KillTest, RespawnLeavesItsObject) {
   seconds(3.1f);
   std::vector<SceneObject*> drops;
   for (SceneObject* r : world->roots()) {
-    if (r->name().rfind("Drop", 0) == 0 && !r->isTemplate()) drops.push_back(r);
+    if (r->name().rfind("Drop", 0) == 0 && r != &drop) drops.push_back(r);
   }
   ASSERT_EQ(drops.size(), 1u);
   EXPECT_NEAR(drops[0]->transform().position().y, 0.7f, 1e-5f);

@@ -236,7 +236,7 @@ TEST_F(SingletonTest, ANewWorldStartsAfresh) {
 TEST_F(SingletonTest, PersistentInstanceOutlivesASceneChange) {
   SceneObject& keeper = world->createDormant("Keeper", nullptr);
   keeper.addComponent<Solo>().Persistent = true;
-  keeper.setDormant(false);
+  keeper.wake();
   EXPECT_TRUE(Solo::Instantiated(*world));
   Solo* kept = Solo::Instance(*world);
   ASSERT_EQ(&kept->object(), &keeper);

@@ -29,7 +29,7 @@ class LevelTest : public ::testing::Test {
 
   SceneObject& obj(const std::string& name, bool active = true, SceneObject* parent = nullptr) {
     SceneObject& o = world->createDormant(name, parent);
-    o.setActiveRaw(active);
+    o.setActive(active);
     return o;
   }
   Text& label(const std::string& name, SceneObject* parent = nullptr) {
@@ -81,7 +81,7 @@ class LevelTest : public ::testing::Test {
     lc->levelTimePanel = &obj("TimePanel", false, &root);
     lc->levelTimerText = &label("TimeText", &root);
     configure(*lc);
-    root.setDormant(false);
+    root.wake();
     frames(1);
   }
   virtual void configure(levelController&) {}

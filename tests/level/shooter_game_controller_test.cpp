@@ -300,7 +300,7 @@ TEST_F(LevelTest, CreatedLoadsTheEnvironmentAndShowsTheFade) {
   g.isLoad = true;
   g.environmentToLoad = "demo";
   g.FadeOBJ = &obj("Fade", false);
-  o.setDormant(false);
+  o.wake();
   EXPECT_NE(world->find("/Beacon"), nullptr);
   EXPECT_NE(world->find("/Game"), nullptr);
   EXPECT_TRUE(g.FadeOBJ->activeSelf());
@@ -311,7 +311,7 @@ TEST_F(LevelTest, CreatedLoadsTheEnvironmentAndShowsTheFade) {
     auto& h = other.addComponent<shooterGameController>();
     h.isLoad = true;
     h.environmentToLoad = name;
-    other.setDormant(false);
+    other.wake();
   }
   EXPECT_TRUE(world->log().contains("environment scene not in the build list: ../scenes/demo"));
   EXPECT_TRUE(world->log().contains("isLoad is set but environmentToLoad is empty"));

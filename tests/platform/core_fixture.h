@@ -141,7 +141,7 @@ class CoreTest : public ::testing::Test {
   SceneObject& make(std::string name, std::initializer_list<const char*> labels,
                     SceneObject* parent = nullptr) {
     SceneObject& o = build(std::move(name), labels, parent);
-    o.setDormant(false);
+    o.wake();
     return o;
   }
   // The journal so far, emptied.

@@ -8,7 +8,7 @@ using Lines = std::vector<std::string>;
 TEST_F(CoreTest, CreateEnableDisableDestroyRunInSceneOrder) {
   SceneObject& root = build("Root", {"a", "b"});
   build("Child", {"c"}, &root);
-  root.setDormant(false);
+  root.wake();
   EXPECT_EQ(take(), (Lines{"a.created", "a.enabled", "b.created", "b.enabled", "c.created", "c.enabled"}));
   frames(1);
   EXPECT_EQ(take(), (Lines{"a.started", "b.started", "c.started"}));
@@ -31,8 +31,8 @@ TEST_F(CoreTest, CreateEnableDisableDestroyRunInSceneOrder) {
 
 TEST_F(CoreTest, InactiveObjectWaitsForItsFirstActivation) {
   SceneObject& o = build("Sleeper", {"s"});
-  o.setActiveRaw(false);
-  o.setDormant(false);
+  o.setActive(false);
+  o.wake();
   frames(2);
   EXPECT_TRUE(take().empty());
   o.setActive(true);
@@ -40,8 +40,8 @@ TEST_F(CoreTest, InactiveObjectWaitsForItsFirstActivation) {
   EXPECT_EQ(take(), (Lines{"s.created", "s.enabled", "s.started"}));
   // Never created: no destroyed callback either.
   SceneObject& never = build("Never", {"n"});
-  never.setActiveRaw(false);
-  never.setDormant(false);
+  never.setActive(false);
+  never.wake();
   world().destroy(never);
   frames(1);
   EXPECT_TRUE(take().empty());
@@ -75,7 +75,7 @@ TEST_F(CoreTest, DeactivatingInsideEnabledStopsTheRest) {
   SceneObject& root = build("Root", {"a"});
   build("Child", {"c"}, &root);
   root.getComponent<Probe>()->deactivateOnEnabled = &root;
-  root.setDormant(false);
+  root.wake();
   EXPECT_EQ(take(), (Lines{"a.created", "a.enabled", "a.disabled"}));
   EXPECT_FALSE(root.findChild("Child")->activeInHierarchy());
   frames(1);
@@ -127,7 +127,7 @@ TEST_F(CoreTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
   h.target = &body;
   h.probe = body.getComponent<Probe>();
   h.list = {Ref<SceneObject>(&outside), Ref<SceneObject>(&body), Ref<SceneObject>(&root)};
-  root.setDormant(false);
+  root.wake();
   take();
 
   SceneObject& copy = world().instantiate(root);
@@ -173,7 +173,7 @@ TEST_F(CoreTest, InstantiateRemapsSceneEventTargetsAndArguments) {
   outer.arg.o = &outside;
   h.onHit.addCall(inner);
   h.onHit.addCall(outer);
-  root.setDormant(false);
+  root.wake();
 
   SceneObject& copy = world().instantiate(root);
   const auto& calls = copy.getComponent<Holder>()->onHit.calls();
@@ -184,6 +184,26 @@ TEST_F(CoreTest, InstantiateRemapsSceneEventTargetsAndArguments) {
   EXPECT_EQ(calls[1].arg.o.get(), &outside);
   EXPECT_EQ(h.onHit.calls()[0].arg.o.get(), &root) << "the original keeps its own";
 }
+
+}  // namespace
+}  // namespace sf::test
+
+namespace sf::test {
+namespace {
+
+// The runtime's own levers are out of reach of components and scripts.
+template <class C>
+concept ReachesLifecycle = requires(C& c) { c.lifecycle(); };
+template <class O>
+concept ReachesTreeInternals = requires(O& o) {
+  o.markTemplate();
+  o.attachChild(o, 0);
+};
+template <class W>
+concept ReachesWorldInternals = requires(W& w, Component& c) { w.componentAdded(c); };
+static_assert(!ReachesLifecycle<Component>);
+static_assert(!ReachesTreeInternals<SceneObject>);
+static_assert(!ReachesWorldInternals<World>);
 
 }  // namespace
 }  // namespace sf::test

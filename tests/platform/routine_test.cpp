@@ -9,7 +9,7 @@ class Tricky : public Component {
   int steps = 0;
   int innerSteps = 0;
   RoutineId self = 0;
-  static void reflect(ClassBuilder<Tricky>&) {}
+  static void reflect(ClassBuilder<Tricky>& c) { c.op("startsInnerAtOnce", &Tricky::startsInnerAtOnce); }
 
   Routine stopsItself() {
     ++steps;
@@ -27,6 +27,10 @@ class Tricky : public Component {
   }
   Routine startsAnother() {
     co_await NextFrame{};
+    startRoutine(inner());
+    co_await Wait{10.0};
+  }
+  Routine startsInnerAtOnce() {
     startRoutine(inner());
     co_await Wait{10.0};
   }
@@ -62,6 +66,17 @@ TEST_F(RoutineTest, StartedFromARoutineRunsNextFrame) {
   frames(3);
   EXPECT_EQ(t.innerSteps, 4);
   EXPECT_EQ(world().routines().count(), 2u);
+}
+
+TEST_F(RoutineTest, StartedByNameGivesItsOwnIdNotOneItStarted) {
+  auto& t = world().createObject("T").addComponent<Tricky>();
+  const RoutineId outer = t.startRoutine("startsInnerAtOnce");
+  ASSERT_NE(outer, 0u);
+  EXPECT_EQ(world().routines().count(), 2u);
+  t.stopRoutine(outer);
+  frames(2);
+  EXPECT_EQ(world().routines().count(), 1u) << "the inner one runs on";
+  EXPECT_EQ(t.innerSteps, 3);
 }
 
 TEST_F(RoutineTest, DestroyingItsObjectEndsItAtTheFrameEnd) {

@@ -134,7 +134,7 @@ class SettingsPanelTest : public ProfileTest {
     s.gLow = &world->createObject("Low");
     s.gMed = &world->createObject("Med");
     s.gHigh = &world->createObject("High");
-    root.setDormant(false);
+    root.wake();
     world->step(1.0f / 60.0f);
     return s;
   }

@@ -1,0 +1,75 @@
+#include "platform/component.h"
+
+#include <string>
+
+#include "platform/world.h"
+
+namespace sf {
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
+
+void Component::setEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  if (object_) object_->world().componentEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+namespace {
+const OpInfo* findOp(const Component& c, std::string_view name) {
+  const ClassInfo* cls = c.classInfo();
+  const OpInfo* op = cls ? cls->op(name) : nullptr;
+  if (!op) {
+    c.world().log().error("no operation '" + std::string(name) + "' on " +
+                          (cls ? cls->name : std::string("an unregistered component")) + " of " +
+                          c.object().path());
+  }
+  return op;
+}
+}  // namespace
+
+void Component::invoke(std::string_view operation, float delay) {
+  if (const OpInfo* op = findOp(*this, operation)) {
+    world().scheduler().add(*this, *op, world().time().time + delay, 0.0f);
+  }
+}
+
+void Component::invokeRepeating(std::string_view operation, float delay, float rate) {
+  if (const OpInfo* op = findOp(*this, operation)) {
+    world().scheduler().add(*this, *op, world().time().time + delay, rate > 0.0f ? rate : 0.0f);
+  }
+}
+
+void Component::cancelInvoke(std::string_view operation) { world().scheduler().cancel(*this, operation); }
+void Component::cancelInvoke() { world().scheduler().cancelAll(*this); }
+bool Component::isInvoking(std::string_view operation) const {
+  return world().scheduler().isPending(*this, operation);
+}
+
+RoutineId Component::startRoutine(Routine routine) {
+  if (!object_->activeInHierarchy()) {
+    world().log().warning("routine not started: " + object_->path() + " is inactive");
+    return 0;
+  }
+  return world().routines().start(*this, std::move(routine), world().time());
+}
+
+RoutineId Component::startRoutine(std::string_view operation) {
+  const OpInfo* op = findOp(*this, operation);
+  if (!op) return 0;
+  if (!op->returnsRoutine) {
+    world().log().error("operation '" + std::string(operation) + "' is not a routine");
+    return 0;
+  }
+  return op->call(*this, Arg{});
+}
+
+void Component::stopRoutine(RoutineId id) { world().routines().stop(id); }
+void Component::stopAllRoutines() { world().routines().stopAll(*this); }
+bool Component::isRoutineRunning(RoutineId id) const { return world().routines().isRunning(id); }
+
+RoutineId startRoutineFor(Component& c, Routine r) { return c.startRoutine(std::move(r)); }
+
+}  // namespace sf
