@@ -4,4 +4,12 @@ namespace sf::bench {
 // Heap allocations made by the process so far (global operator new is
 // replaced in every benchmark program to count them).
 long allocationCount();
+// Bytes held by operator new now, and the most held since the last
+// resetPeakBytes().
+long liveBytes();
+long peakBytes();
+void resetPeakBytes();
+// The counted malloc and free, for libraries with allocator hooks (Bullet).
+void* allocate(unsigned long bytes);
+void deallocate(void* p);
 }  // namespace sf::bench

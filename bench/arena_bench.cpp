@@ -1,0 +1,431 @@
+// A crowd arena built from the game's templates and scene format: enemies
+// from enemy_melee patrolling their own routes (or hunting each other), a
+// few swinging weapons casting swept rays, static boxes on a ground. Each
+// frame is one World::step, and beside it, in the same iteration, the same
+// queries on a bare Bullet collision world in its best layout (sensors out of
+// the broadphase, an AABB test plus an exact test for the wanted colliders,
+// one sweep and one ground ray per moving character, the weapons' rays).
+//
+//   build/bench/bench/arena_bench --benchmark_filter=Arena/220
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/runner/registration.h"
+#include "platform/physics.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
+#include "support/alloc_counter.h"
+
+namespace sf {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kSensorRadius = 8.0f;  // enemy_melee's sensor
+constexpr float kCapsuleRadius = 0.4f;
+constexpr float kCapsuleHeight = 1.8f;
+constexpr int kBladeRays = 8;
+constexpr float kBladeRayLength = 1.2f;
+
+std::filesystem::path contentDir() {
+  const char* env = std::getenv("SF_CONTENT_DIR");
+  return env && *env ? env : SF_CONTENT_DIR_DEFAULT;
+}
+
+struct Ray {
+  Vec3 from, to;
+};
+// The rays the weapons cast this frame, replayed on bare Bullet.
+std::vector<Ray> gFrameRays;
+
+// A weapon swinging around its holder: each frame it turns and casts one ray
+// per marker along the path its markers sweep.
+class SwingBlade final : public Component {
+ public:
+  Ref<SceneObject> holder;
+  float turn = 0.2f;  // radians per frame
+  float phase = 0.0f;
+  int hits = 0;
+
+  void update() override {
+    const Vec3 c =
+        (holder ? holder->transform().position() : transform().position()) + Vec3(0.0f, 1.1f, 0.0f);
+    phase += turn;
+    const Vec3 out(std::cos(phase), 0.0f, std::sin(phase));
+    const Vec3 along(-out.z, 0.0f, out.x);
+    RaycastHit hit;
+    for (int k = 0; k < kBladeRays; ++k) {
+      const Vec3 p = c + out * (0.3f + 0.1f * static_cast<float>(k));
+      hits += world().physics().raycast(p, along, kBladeRayLength, hit);
+      gFrameRays.push_back({p, p + along * kBladeRayLength});
+    }
+  }
+  static void reflect(ClassBuilder<SwingBlade>& c) {
+    c.field("holder", &SwingBlade::holder)
+        .field("turn", &SwingBlade::turn)
+        .field("phase", &SwingBlade::phase);
+  }
+};
+
+struct ArenaSpec {
+  int characters;
+  float side;  // metres; the density of the 220 arena in 60 x 60 m
+  bool hunt;   // enemies detect each other (and cannot die) instead of the absent player
+  int boxes() const { return static_cast<int>(std::lround(40.0 * side * side / 3600.0)); }
+  int weapons() const { return std::max(1, characters / 11); }
+};
+
+struct Placed {
+  std::vector<Vec3> characters, boxes;
+  std::vector<float> routeYaw;
+};
+
+Placed place(const ArenaSpec& spec) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> xz(-spec.side / 2, spec.side / 2), yaw(0.0f, 360.0f);
+  Placed p;
+  for (int i = 0; i < spec.boxes(); ++i) p.boxes.push_back({xz(rng), 1.0f, xz(rng)});
+  // Characters start clear of the boxes (a 2 m box and a 0.4 m capsule).
+  while (static_cast<int>(p.characters.size()) < spec.characters) {
+    const Vec3 c{xz(rng), 0.0f, xz(rng)};
+    const bool clear = std::none_of(p.boxes.begin(), p.boxes.end(), [&](const Vec3& b) {
+      return std::fabs(b.x - c.x) < 1.6f && std::fabs(b.z - c.z) < 1.6f;
+    });
+    if (!clear) continue;
+    p.characters.push_back(c);
+    p.routeYaw.push_back(yaw(rng));
+  }
+  return p;
+}
+
+std::string v3(Vec3 v) {
+  char b[96];
+  std::snprintf(b, sizeof b, "[%.3f, %.3f, %.3f]", v.x, v.y, v.z);
+  return b;
+}
+
+// The arena as a scene file of the game's format.
+std::string sceneText(const ArenaSpec& spec, const Placed& p) {
+  std::string s = "objects:\n";
+  s.reserve(static_cast<std::size_t>(spec.characters) * 400 + 4096);
+  s += "  - name: Ground\n    position: [0, -0.5, 0]\n    scale: " + v3({spec.side + 20, 1, spec.side + 20}) +
+       "\n    components:\n      - type: BoxCollider\n";
+  for (std::size_t i = 0; i < p.boxes.size(); ++i) {
+    s += "  - name: Box" + std::to_string(i) + "\n    position: " + v3(p.boxes[i]) +
+         "\n    scale: [2, 2, 2]\n    components:\n      - type: BoxCollider\n";
+  }
+  for (std::size_t i = 0; i < p.characters.size(); ++i) {
+    const std::string n = std::to_string(i);
+    s += "  - template: waypoints\n    name: Route" + n + "\n    position: " + v3(p.characters[i]) +
+         "\n    rotation: " + v3({0, p.routeYaw[i], 0}) + "\n";
+    s += "  - template: enemy_melee\n    name: Enemy" + n + "\n    position: " + v3(p.characters[i]) +
+         "\n    overrides:\n      \".\":\n        AICharacter: {waypointArea: \"/Route" + n + "\"";
+    s += spec.hunt ? ", tagsToDetect: [\"Enemy\"]}\n        Character: {invulnerable: true}\n" : "}\n";
+  }
+  for (int i = 0; i < spec.weapons(); ++i) {
+    const int holder = i * spec.characters / spec.weapons();
+    s += "  - name: Blade" + std::to_string(i) +
+         "\n    components:\n      - type: SwingBlade\n        holder: \"/Enemy" + std::to_string(holder) +
+         "\"\n        phase: " + std::to_string(0.7 * i) + "\n";
+  }
+  return s;
+}
+
+// The same collision scene on bare Bullet, in its best layout.
+struct BareArena {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+  btBoxShape groundShape;
+  btBoxShape boxShape{btVector3(1, 1, 1)};
+  btCapsuleShape capsuleShape{kCapsuleRadius, kCapsuleHeight - 2 * kCapsuleRadius};
+  btCapsuleShape sweepShape{kCapsuleRadius, kCapsuleHeight - 2 * kCapsuleRadius};
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::vector<btCollisionObject*> capsules;  // index = character
+  std::vector<Vec3> at;                      // each character's root position
+  bool sensorsWantCharacters;
+  std::vector<int> candidates;
+  long overlaps = 0, hits = 0;
+
+  BareArena(const ArenaSpec& spec, const Placed& p)
+      : groundShape(btVector3((spec.side + 20) / 2, 0.5f, (spec.side + 20) / 2)),
+        sensorsWantCharacters(spec.hunt) {
+    add(&groundShape, {0, -0.5f, 0}, -1);
+    for (const Vec3& b : p.boxes) add(&boxShape, b, -1);
+    for (std::size_t i = 0; i < p.characters.size(); ++i) {
+      capsules.push_back(
+          add(&capsuleShape, p.characters[i] + Vec3(0, kCapsuleHeight / 2, 0), static_cast<int>(i)));
+      at.push_back(p.characters[i]);
+    }
+    world.updateAabbs();
+    candidates.reserve(256);
+  }
+  btCollisionObject* add(btCollisionShape* shape, Vec3 pos, int character) {
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shape);
+    o->getWorldTransform().setIdentity();
+    o->getWorldTransform().setOrigin(btVector3(pos.x, pos.y, pos.z));
+    o->setUserIndex(character);
+    world.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    objects.push_back(std::move(o));
+    return objects.back().get();
+  }
+
+  struct Gather final : btBroadphaseAabbCallback {
+    std::vector<int>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+      out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+      return true;
+    }
+  };
+  struct NotSelf final : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* self;
+    NotSelf(const btCollisionObject* s, const btVector3& a, const btVector3& b)
+        : ClosestConvexResultCallback(a, b), self(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return proxy->m_clientObject != self && ClosestConvexResultCallback::needsCollision(proxy);
+    }
+  };
+
+  // One frame: the moved characters' shapes and motion queries, the
+  // weapons' rays, and the sensor pass once per fixed step of the frame.
+  void frame(const std::vector<Vec3>& now, int fixedSteps) {
+    for (std::size_t i = 0; i < capsules.size(); ++i) {
+      const Vec3 from = at[i], to = now[i];
+      if (from == to) continue;
+      at[i] = to;
+      btCollisionObject* o = capsules[i];
+      const btVector3 c0(from.x, from.y + kCapsuleHeight / 2, from.z),
+          c1(to.x, to.y + kCapsuleHeight / 2, to.z);
+      btTransform a, b;
+      a.setIdentity();
+      b.setIdentity();
+      a.setOrigin(c0);
+      b.setOrigin(c1);
+      NotSelf sweep(o, c0, c1);
+      world.convexSweepTest(&sweepShape, a, b, sweep);
+      hits += sweep.hasHit();
+      const btVector3 r0(to.x, to.y + 0.4f, to.z), r1(to.x, to.y - 0.3f, to.z);
+      btCollisionWorld::ClosestRayResultCallback ground(r0, r1);
+      world.rayTest(r0, r1, ground);
+      hits += ground.hasHit();
+      o->getWorldTransform().setOrigin(c1);
+      world.updateSingleAabb(o);
+    }
+    for (const Ray& r : gFrameRays) {
+      const btVector3 a(r.from.x, r.from.y, r.from.z), b(r.to.x, r.to.y, r.to.z);
+      btCollisionWorld::ClosestRayResultCallback cb(a, b);
+      world.rayTest(a, b, cb);
+      hits += cb.hasHit();
+    }
+    for (int s = 0; s < fixedSteps; ++s) sensorPass();
+  }
+
+  void sensorPass() {
+    const float reach = kSensorRadius + kCapsuleRadius;
+    for (std::size_t i = 0; i < capsules.size(); ++i) {
+      const Vec3 c = at[i] + Vec3(0, 1, 0);
+      candidates.clear();
+      Gather g;
+      g.out = &candidates;
+      broadphase.aabbTest(btVector3(c.x - kSensorRadius, c.y - kSensorRadius, c.z - kSensorRadius),
+                          btVector3(c.x + kSensorRadius, c.y + kSensorRadius, c.z + kSensorRadius), g);
+      if (!sensorsWantCharacters) continue;  // the sensors want "Player": there is none
+      for (const int k : candidates) {
+        if (k < 0 || k == static_cast<int>(i)) continue;
+        // Sphere against the capsule's segment.
+        const Vec3 base = at[static_cast<std::size_t>(k)];
+        const float lo = base.y + kCapsuleRadius, hi = base.y + kCapsuleHeight - kCapsuleRadius;
+        const Vec3 q(base.x, std::clamp(c.y, lo, hi), base.z);
+        const Vec3 d = c - q;
+        overlaps += glm::dot(d, d) <= reach * reach;
+      }
+    }
+  }
+};
+
+struct Arena {
+  ArenaSpec spec;
+  Placed placed;
+  Registry registry;
+  std::unique_ptr<World> world;
+  std::unique_ptr<BareArena> bare;
+  std::vector<SceneObject*> enemies;
+  std::vector<Vec3> now;
+  double loadSeconds = 0.0;
+  long heapAfterLoad = 0, peakDuringLoad = 0;
+
+  explicit Arena(const ArenaSpec& s) : spec(s), placed(place(s)) {
+    registerAll(registry);
+    registry.add<SwingBlade>();
+    WorldConfig config;
+    config.contentDir = contentDir();
+    world = std::make_unique<World>(registry, config);
+    world->log().setEcho(false);
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("sf-arena-" + std::to_string(getpid()) + "-" + std::to_string(s.characters) + ".yaml");
+    std::ofstream(file) << sceneText(spec, placed);
+    gFrameRays.reserve(static_cast<std::size_t>(spec.weapons() * kBladeRays));
+    sf::bench::resetPeakBytes();
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = world->scenes().loadSceneFile(file);
+    loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    heapAfterLoad = sf::bench::liveBytes();
+    peakDuringLoad = sf::bench::peakBytes();
+    std::filesystem::remove(file);
+    if (!ok || world->scenes().lastErrorCount() != 0) {
+      std::fprintf(stderr, "arena scene did not load cleanly\n");
+      std::abort();
+    }
+    for (int i = 0; i < spec.characters; ++i) enemies.push_back(world->find("/Enemy" + std::to_string(i)));
+    now.resize(enemies.size());
+    bare = std::make_unique<BareArena>(spec, placed);
+  }
+
+  // Our frame, then bare Bullet's frame with the poses ours produced.
+  void frame(double& ours, double& theirs, long& allocations) {
+    gFrameRays.clear();
+    const double fixedBefore = world->time().fixedTime;
+    const long a0 = sf::bench::allocationCount();
+    const auto t0 = std::chrono::steady_clock::now();
+    world->step(kDt);
+    const auto t1 = std::chrono::steady_clock::now();
+    allocations += sf::bench::allocationCount() - a0;
+    const int fixedSteps =
+        static_cast<int>(std::lround((world->time().fixedTime - fixedBefore) / world->time().fixedDeltaTime));
+    for (std::size_t i = 0; i < enemies.size(); ++i) now[i] = enemies[i]->transform().position();
+    const auto t2 = std::chrono::steady_clock::now();
+    bare->frame(now, fixedSteps);
+    const auto t3 = std::chrono::steady_clock::now();
+    ours = std::chrono::duration<double>(t1 - t0).count();
+    theirs = std::chrono::duration<double>(t3 - t2).count();
+  }
+};
+
+void hookBulletAllocations() {
+  static const bool done = [] {
+    btAlignedAllocSetCustom([](std::size_t n) { return sf::bench::allocate(n); },
+                            [](void* p) { sf::bench::deallocate(p); });
+    return true;
+  }();
+  (void)done;
+}
+
+// One arena at a time, kept across the repetitions of a benchmark.
+std::unique_ptr<Arena> gArena;
+
+Arena& arenaFor(const ArenaSpec& spec, int warmup) {
+  if (!gArena || gArena->spec.characters != spec.characters || gArena->spec.hunt != spec.hunt) {
+    gArena.reset();
+    gArena = std::make_unique<Arena>(spec);
+    double a, b;
+    long allocs = 0;
+    for (int i = 0; i < warmup; ++i) gArena->frame(a, b, allocs);
+  }
+  return *gArena;
+}
+
+constexpr ArenaSpec kSpecs[] = {{220, 60.0f, false}, {2200, 190.0f, false}, {22000, 600.0f, false}};
+
+int warmupFrames(int characters) { return characters >= 22000 ? 30 : 120; }
+
+void BM_Arena(benchmark::State& state) {
+  hookBulletAllocations();
+  ArenaSpec spec = kSpecs[state.range(0)];
+  spec.hunt = state.range(1) != 0;
+  Arena& arena = arenaFor(spec, warmupFrames(spec.characters));
+  double oursTotal = 0.0, bareTotal = 0.0;
+  long allocations = 0, frames = 0;
+  sf::bench::resetPeakBytes();
+  for (auto _ : state) {
+    double ours = 0.0, theirs = 0.0;
+    arena.frame(ours, theirs, allocations);
+    state.SetIterationTime(ours);
+    oursTotal += ours;
+    bareTotal += theirs;
+    ++frames;
+  }
+  const double n = static_cast<double>(frames);
+  state.counters["ms"] = 1e3 * oursTotal / n;
+  state.counters["bullet_ms"] = 1e3 * bareTotal / n;
+  state.counters["ratio"] = oursTotal / bareTotal;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+  state.counters["heap_mb"] = static_cast<double>(sf::bench::liveBytes()) / (1 << 20);
+  state.counters["peak_mb"] =
+      static_cast<double>(std::max(sf::bench::peakBytes(), arena.peakDuringLoad)) / (1 << 20);
+  state.counters["load_s"] = arena.loadSeconds;
+  state.counters["trigger_pairs"] = arena.world->physics().triggerPairCount();
+  state.SetLabel(spec.hunt ? "hunt" : "patrol");
+}
+// Args: size (0: 220, 1: 2200, 2: 22 000), hunt.
+BENCHMARK(BM_Arena)
+    ->ArgNames({"size", "hunt"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Iterations(600)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arena)
+    ->ArgNames({"size", "hunt"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(120)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arena)
+    ->ArgNames({"size", "hunt"})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Iterations(12)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// Leaving the scene: every object destroyed, every collider removed.
+void BM_ArenaTeardown(benchmark::State& state) {
+  hookBulletAllocations();
+  gArena.reset();
+  const ArenaSpec spec = kSpecs[state.range(0)];
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto arena = std::make_unique<Arena>(spec);
+    double a, b;
+    long allocs = 0;
+    for (int i = 0; i < 10; ++i) arena->frame(a, b, allocs);
+    state.ResumeTiming();
+    arena->world->clearScene();
+    state.PauseTiming();
+    arena.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ArenaTeardown)
+    ->ArgName("size")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sf
+
+BENCHMARK_MAIN();
