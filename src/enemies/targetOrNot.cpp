@@ -1,14 +1,15 @@
 #include "enemies/targetOrNot.h"
 
-#include <algorithm>
-
 #include "platform/ui.h"
 #include "platform/world.h"
 
 namespace sf {
 
-float targetOrNot::enimiesKilled = 0.0f;
-std::vector<RefBase> targetOrNot::live_;
+namespace {
+struct Kills {
+  float count = 0.0f;
+};
+}  // namespace
 
 void targetOrNot::reflect(ClassBuilder<targetOrNot>& c) {
   c.field("amITarget", &targetOrNot::amITarget)
@@ -18,14 +19,7 @@ void targetOrNot::reflect(ClassBuilder<targetOrNot>& c) {
       .op("disableIt", &targetOrNot::disableIt);
 }
 
-void targetOrNot::created() {
-  std::erase_if(live_, [](const RefBase& r) { return r.object() == nullptr; });
-  // A replayed scene must not inherit the kills of the last one.
-  if (live_.empty()) enimiesKilled = 0.0f;
-  RefBase self;
-  self.assign(this);
-  live_.push_back(std::move(self));
-}
+float& targetOrNot::enimiesKilled() { return world().sceneState<Kills>().count; }
 
 void targetOrNot::validateKill() {
   if (!amITarget) {
@@ -33,8 +27,9 @@ void targetOrNot::validateKill() {
     invoke("disableIt", 2.0f);
     return;
   }
-  enimiesKilled += 1.0f;
-  if (enimiesKilled >= enemiesToKill && text) text->text = "game completed";
+  float& killed = enimiesKilled();
+  killed += 1.0f;
+  if (killed >= enemiesToKill && text) text->text = "game completed";
 }
 
 void targetOrNot::disableIt() {

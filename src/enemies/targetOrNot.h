@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
@@ -16,19 +14,16 @@ class targetOrNot final : public Component {
  public:
   bool amITarget = false;
   float enemiesToKill = 0.0f;
-  // Shared by every figure; starts from 0 with each scene.
-  static float enimiesKilled;
   Ref<Text> text;
 
-  void created() override;
+  // Target kills, shared by every figure; starts from 0 with each scene, so
+  // a replayed scene does not inherit the kills of the last one.
+  float& enimiesKilled();
+
   void validateKill();
   void disableIt();
 
   static void reflect(ClassBuilder<targetOrNot>& c);
-
- private:
-  // The figures of the current scene; once all are gone a new scene began.
-  static std::vector<RefBase> live_;
 };
 
 }  // namespace sf

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -12,8 +11,9 @@
 namespace sf {
 
 // One shared instance of a component type T per run: found in the scene or
-// created, duplicates removed. T derives from Singleton<T>. The state is kept
-// per World, so a new World (a relaunch in the same process) starts afresh.
+// created, duplicates removed. T derives from Singleton<T>. The state is the
+// World's run state, so a new World (a relaunch in the same process) starts
+// afresh.
 template <class T>
 class Singleton : public Component {
  public:
@@ -60,17 +60,12 @@ class Singleton : public Component {
 
  private:
   struct State {
-    std::uint64_t world = 0;
     Ref<T> _instance;
     bool Instantiated = false;
     bool Destroyed = false;
   };
 
-  static State& state(World& world) {
-    static State s;
-    if (s.world != world.serial()) s = State{world.serial(), {}, false, false};
-    return s;
-  }
+  static State& state(World& world) { return world.runState<State>(); }
 
   static PrefabAttribute prefabOf() {
     if constexpr (requires { T::prefab(); }) {

@@ -16,10 +16,10 @@ namespace {
 
 using Ctl = AnimatorController;
 
-std::unordered_map<std::string, std::shared_ptr<const Ctl>>& cache() {
-  static std::unordered_map<std::string, std::shared_ptr<const Ctl>> c;
-  return c;
-}
+// Per World: a new run reads (and reports) every file afresh.
+struct ControllerCache {
+  std::unordered_map<std::string, std::shared_ptr<const Ctl>> byName;
+};
 
 bool plainName(std::string_view n) {
   if (n.empty() || n.front() == '.') return false;
@@ -368,11 +368,9 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(const YAML::Nod
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(World& world, std::string_view name) {
   const std::filesystem::path& dir = world.config().contentDir;
-  std::string key = dir.string();
-  key += '\n';
-  key += name;
-  if (auto it = cache().find(key); it != cache().end()) return it->second;
-  std::shared_ptr<const Ctl>& slot = cache()[key];
+  auto& cache = world.runState<ControllerCache>().byName;
+  if (auto it = cache.find(std::string(name)); it != cache.end()) return it->second;
+  std::shared_ptr<const Ctl>& slot = cache[std::string(name)];
   if (!plainName(name)) {
     world.log().error("animator controller \"" + std::string(name) + "\" is not a plain name");
     return slot;
@@ -400,7 +398,5 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(World& world,
   slot = std::move(ctl);
   return slot;
 }
-
-void AnimatorController::clearCache() { cache().clear(); }
 
 }  // namespace sf

@@ -65,11 +65,9 @@ struct AnimatorController {
   // "label:line: what". `registry`, when given, checks event operations.
   static std::shared_ptr<AnimatorController> fromYaml(const YAML::Node& doc, const std::string& label,
                                                       Log& log, const Registry* registry);
-  // Reads content/animators/NAME.yaml once per content folder and name; a
-  // missing or broken file is logged once and yields nullptr.
+  // Reads content/animators/NAME.yaml once per World and name; a missing or
+  // broken file is logged once and yields nullptr.
   static std::shared_ptr<const AnimatorController> load(World& world, std::string_view name);
-  // Forgets every loaded controller (tests, content reload).
-  static void clearCache();
 };
 
 }  // namespace sf

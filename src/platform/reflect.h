@@ -144,13 +144,16 @@ class ClassBuilder;
 template <class T>
 concept Reflected = requires(ClassBuilder<T>& b) { T::reflect(b); };
 
+namespace detail {
+// Registry::typeOf, for the builder declared before the registry.
 template <class T>
-const TypeInfo& typeOf();
+const TypeInfo& typeIn(Registry& r);
+}  // namespace detail
 
 template <class T>
 class ClassBuilder {
  public:
-  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+  ClassBuilder(Registry& registry, ClassInfo& info) : registry_(registry), info_(info) {}
 
   // Fields declared in T or one of its bases.
   template <class M, class Owner>
@@ -158,7 +161,7 @@ class ClassBuilder {
   ClassBuilder& field(std::string name, M Owner::* member) {
     FieldInfo f;
     f.name = std::move(name);
-    f.type = &typeOf<M>();
+    f.type = &detail::typeIn<M>(registry_);
     f.access = std::make_unique<detail::FieldAccessImpl<T, M>>(static_cast<M T::*>(member));
     info_.fields.push_back(std::move(f));
     return *this;
@@ -194,6 +197,7 @@ class ClassBuilder {
     RoutineId call(Component& c, void* self, const Arg& a) const override;
   };
 
+  Registry& registry_;
   ClassInfo& info_;
 };
 
@@ -286,10 +290,14 @@ class Registry {
     info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
     info->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
-    ClassBuilder<T> b(*info);
+    ClassBuilder<T> b(*this, *info);
     T::reflect(b);
     return insert(std::move(info));
   }
+
+  // The record of a field type, made once per registry on first use.
+  template <class T>
+  const TypeInfo& typeOf();
 
   const ClassInfo* find(std::string_view name) const;
   const ClassInfo* find(std::type_index type) const;
@@ -305,6 +313,8 @@ class Registry {
   std::vector<std::unique_ptr<ClassInfo>> classes_;
   std::unordered_map<std::string, ClassInfo*> byName_;
   std::unordered_map<std::type_index, ClassInfo*> byType_;
+  std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> types_;
+  std::vector<std::unique_ptr<ClassInfo>> records_;  // reflected structs used as fields
 };
 
 namespace detail {
@@ -331,19 +341,15 @@ void assignValue(void* dst, const void* src) {
 }
 
 template <class T>
-TypeInfo makeTypeInfo();
+const TypeInfo& typeIn(Registry& r) {
+  return r.typeOf<T>();
+}
 }  // namespace detail
 
-// The type record of a field type; built once per type.
 template <class T>
-const TypeInfo& typeOf() {
-  static const TypeInfo info = detail::makeTypeInfo<T>();
-  return info;
-}
-
-namespace detail {
-template <class T>
-TypeInfo makeTypeInfo() {
+const TypeInfo& Registry::typeOf() {
+  using namespace detail;
+  if (auto it = types_.find(typeid(T)); it != types_.end()) return *it->second;
   TypeInfo t{};
   t.assign = &assignValue<T>;
   if constexpr (std::is_same_v<T, bool>) {
@@ -391,7 +397,7 @@ TypeInfo makeTypeInfo() {
     using E = typename IsVector<T>::Element;
     t.kind = Kind::List;
     t.name = "list";
-    t.element = &typeOf<E>();
+    t.element = &typeOf<E>();  // may add to types_; `t` is not in it yet
     t.listSize = [](const void* p) { return static_cast<const T*>(p)->size(); };
     t.listResize = [](void* p, std::size_t n) { static_cast<T*>(p)->resize(n); };
     t.listAt = [](void* p, std::size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
@@ -399,18 +405,18 @@ TypeInfo makeTypeInfo() {
     t.kind = Kind::Event;
     t.name = "event";
   } else if constexpr (Reflected<T>) {
-    static ClassInfo info;
-    info.type = typeid(T);
-    ClassBuilder<T> b(info);
+    auto info = std::make_unique<ClassInfo>();
+    info->type = typeid(T);
+    ClassBuilder<T> b(*this, *info);
     T::reflect(b);
     t.kind = Kind::Struct;
     t.name = "record";
-    t.structInfo = &info;
+    t.structInfo = info.get();
+    records_.push_back(std::move(info));
   } else {
     static_assert(sizeof(T) == 0, "field type cannot be reflected");
   }
-  return t;
+  return *types_.emplace(typeid(T), std::make_unique<TypeInfo>(std::move(t))).first->second;
 }
-}  // namespace detail
 
 }  // namespace sf

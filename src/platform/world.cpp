@@ -227,15 +227,16 @@ void World::clearScene(bool keepPersistent) {
   if (!keepPersistent) {
     while (!roots_.empty()) destroyNow(*roots_.back());
     startQueue_.clear();
-    return;
+  } else {
+    // A destroyed hook may change the roots; look again after each.
+    for (;;) {
+      auto it =
+          std::find_if(roots_.rbegin(), roots_.rend(), [&](SceneObject* r) { return !keptAcrossScenes(*r); });
+      if (it == roots_.rend()) break;
+      destroyNow(**it);
+    }
   }
-  // A destroyed hook may change the roots; look again after each.
-  for (;;) {
-    auto it =
-        std::find_if(roots_.rbegin(), roots_.rend(), [&](SceneObject* r) { return !keptAcrossScenes(*r); });
-    if (it == roots_.rend()) break;
-    destroyNow(**it);
-  }
+  sceneState_.clear();
 }
 
 void World::keepAcrossScenes(SceneObject& object) {

@@ -17,6 +17,7 @@
 #include "platform/scene_event.h"
 #include "platform/scene_object.h"
 #include "platform/scheduler.h"
+#include "platform/state_store.h"
 #include "platform/time.h"
 
 namespace sf {
@@ -44,8 +45,17 @@ class World {
 
   Registry& registry() { return registry_; }
   const WorldConfig& config() const { return config_; }
-  // Distinct for each World of the process, even one built where another was.
-  std::uint64_t serial() const { return serial_; }
+  // State that lasts as long as this World (one run of the game), one value
+  // per type, made on first use: what would otherwise be a class-wide static.
+  template <class T>
+  T& runState() {
+    return runState_.get<T>();
+  }
+  // The same for the current scene: dropped when the scene is left.
+  template <class T>
+  T& sceneState() {
+    return sceneState_.get<T>();
+  }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Scheduler& scheduler() { return scheduler_; }
@@ -74,8 +84,9 @@ class World {
   // At the end of the frame, or after `delay` seconds of scaled time.
   void destroy(SceneObject& object, float delay = 0.0f);
   void destroy(Component& component, float delay = 0.0f);
-  // Destroys every scene object now (not templates): the scene is left.
-  // With keepPersistent, roots marked by keepAcrossScenes stay (a scene change).
+  // Destroys every scene object now (not templates): the scene is left, and
+  // its sceneState with it. With keepPersistent, roots marked by
+  // keepAcrossScenes stay (a scene change).
   void clearScene(bool keepPersistent = false);
   // Marks the root of `object` to survive scene changes.
   void keepAcrossScenes(SceneObject& object);
@@ -149,11 +160,8 @@ class World {
   };
   std::vector<Delayed> delayedDestroys_;
   double fixedAccumulator_ = 0.0;
-  static std::uint64_t nextSerial() {
-    static std::uint64_t n = 0;
-    return ++n;
-  }
-  std::uint64_t serial_ = nextSerial();
+  StateStore runState_;
+  StateStore sceneState_;
 };
 
 template <class T>

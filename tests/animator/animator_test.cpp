@@ -89,7 +89,6 @@ class AnimatorTest : public ::testing::Test {
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root_ / "content" / "animators");
     write("fighter", kFighter);
-    AnimatorController::clearCache();
     registerAll(registry_);
     registry_.add<Listener>();
     WorldConfig cfg;
@@ -100,7 +99,6 @@ class AnimatorTest : public ::testing::Test {
   }
   ~AnimatorTest() override {
     world_.reset();
-    AnimatorController::clearCache();
     std::filesystem::remove_all(root_);
   }
 
@@ -310,6 +308,14 @@ transitions:
   for (const auto& r : world_->log().records())
     n += r.text.find("no parameter 'Missing'") != std::string::npos;
   EXPECT_EQ(n, 1);
+
+  // Once per World: a relaunch reads and reports them again.
+  const WorldConfig cfg = world_->config();
+  world_.reset();
+  world_ = std::make_unique<World>(registry_, cfg);
+  world_->log().setEcho(false);
+  fighter("absent");
+  EXPECT_TRUE(world_->log().contains("content/animators/absent.yaml:1: no such animator controller"));
 }
 
 }  // namespace
@@ -325,12 +331,10 @@ TEST(AnimatorContent, SampleControllerLoadsCleanly) {
   cfg.contentDir = SF_DEFAULT_CONTENT_DIR;
   World world(registry, cfg);
   world.log().setEcho(false);
-  AnimatorController::clearCache();
   const auto ctl = AnimatorController::load(world, "sample");
   ASSERT_NE(ctl, nullptr);
   EXPECT_EQ(world.log().errorCount(), 0u);
   EXPECT_GE(ctl->findState("Attack2"), 0);
-  AnimatorController::clearCache();
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST_F(PracticeTargetTest, CountsTowardCompletionAndStartsOverInANewScene) {
   figure(true, t2);
   again.validateKill();
   EXPECT_EQ(t2.text, "");
-  EXPECT_EQ(targetOrNot::enimiesKilled, 1.0f);
+  EXPECT_EQ(again.enimiesKilled(), 1.0f);
 }
 
 TEST_F(PracticeTargetTest, KillCountGoesNegative) {

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -242,8 +244,7 @@ TEST_F(SingletonTest, PersistentInstanceOutlivesASceneChange) {
   ASSERT_EQ(&kept->object(), &keeper);
   world->createObject("Scenery");
 
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("sf_singleton_" + std::to_string(world->serial()));
+  const auto dir = std::filesystem::temp_directory_path() / ("sf_singleton_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto file = dir / "next.yaml";
   std::ofstream(file) << "objects:\n  - name: NextScene\n";
