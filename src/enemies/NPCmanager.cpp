@@ -42,8 +42,7 @@ void NPCmanager::enemyKills() {
   if (anim) anim->setInteger("IsHappy", 1);
   Killnumb = 0;
   Prefs& prefs = world().prefs();
-  const int saved = prefs.getInt(keys::NPCsave) + 1;
-  prefs.setInt(keys::NPCsave, saved);
+  const int saved = prefs.addInt(keys::NPCsave, 1);
   if (saved >= 5 && NPCText) NPCText->object().setActive(false);
 }
 

@@ -41,9 +41,12 @@ void enemyController::started() {
   }
   if (rules->isSurvivalMode) {
     Prefs& prefs = world().prefs();
-    const bool existed = prefs.hasKey(keys::KillsCount);
-    prefs.setInt(keys::KillsCount, 0);
-    if (!existed) prefs.setInt(keys::HighKillsCount, 0);
+    {
+      auto tx = prefs.transaction();
+      const bool existed = prefs.hasKey(keys::KillsCount);
+      prefs.setInt(keys::KillsCount, 0);
+      if (!existed) prefs.setInt(keys::HighKillsCount, 0);
+    }
     showSurvivalCounts();
   }
 }
@@ -59,9 +62,11 @@ void enemyController::validateKill() {
   if (rules->isPractiseMode || rules->isSurvivalMode) invoke("regenerateEnemy", 3.0f);
   if (rules->isSurvivalMode) {
     Prefs& prefs = world().prefs();
-    const int kills = prefs.getInt(keys::KillsCount) + 1;
-    prefs.setInt(keys::KillsCount, kills);
-    if (prefs.getInt(keys::HighKillsCount) < kills) prefs.setInt(keys::HighKillsCount, kills);
+    {
+      auto tx = prefs.transaction();
+      const int kills = prefs.addInt(keys::KillsCount, 1);
+      if (prefs.getInt(keys::HighKillsCount) < kills) prefs.setInt(keys::HighKillsCount, kills);
+    }
     showSurvivalCounts();
   }
 }

@@ -52,10 +52,7 @@ void MainMenuScript::started() {
 }
 
 void MainMenuScript::update() {
-  Prefs& p = world().prefs();
-  if (p.getInt(keys::Finished) != 1) return;
-  p.setInt(keys::Finished, 0);
-  p.setInt(keys::Cash, p.getInt(keys::Cash) + keys::kRewardedAdCash);
+  if (!Profile::payRewardedAd(world().prefs())) return;
   showCash(cashLeftText);
   showCash(PlayerSelectionCurrentCash);
 }
@@ -134,9 +131,13 @@ void MainMenuScript::playerScreeOptions(int options) {
         show(playerSelectNotEnoughMoneyPanel, true);
         break;
       }
-      p.setInt(purchasedKey, 1);
-      if (!firstOnShow) p.setInt(keys::swordBought(1, 0), 1);
-      p.setInt(keys::Cash, p.getInt(keys::Cash) - price);
+      {
+        // One commit: a kill never charges for a character not owned.
+        auto tx = p.transaction();
+        p.setInt(purchasedKey, 1);
+        if (!firstOnShow) p.setInt(keys::swordBought(1, 0), 1);
+        p.addInt(keys::Cash, -static_cast<long long>(price));
+      }
       showCash(PlayerSelectionCurrentCash);
       show(firstOnShow ? player1buyButton : player2buyButton, false);
       if (playerSelectionPlayButton) playerSelectionPlayButton->interactable = true;
@@ -213,9 +214,7 @@ void MainMenuScript::settingScreenOptions(int value) {
       show(playScreenCanvas, true);
       show(settingsScreenCanvas, false);
       currentState = MainMenuState::PlayScreen;
-      const int g = Profile::sliderReading(graphicControlSliderValue);
-      Profile::applyQuality(world(), g);
-      p.setInt(keys::GraphicsValue, g);
+      Profile::commitGraphics(world(), graphicControlSliderValue);
       break;
     }
     case 2:
@@ -293,7 +292,7 @@ void MainMenuScript::updateLevels() {
   Prefs& p = world().prefs();
   const int cleared = p.getInt(keys::LevelsCleared);
   for (int i = 0; i < cleared && inRange(levelLocks, i); ++i) show(levelLocks[i], false);
-  for (int i = 0; i < cleared - 1 && inRange(levelUnclearedIndicator, i); ++i) {
+  for (int i = 0; i + 1 < cleared && inRange(levelUnclearedIndicator, i); ++i) {
     show(levelUnclearedIndicator[i], false);
   }
   const int level = std::max(cleared, 1);
@@ -338,13 +337,15 @@ void MainMenuScript::levelScreenOption(int option) {
 
 // ---- sword screen -------------------------------------------------------------
 
+std::string MainMenuScript::Shop::boughtKey() const { return keys::swordBought(character, *counter); }
+
 bool MainMenuScript::currentShop(Shop& out) {
   if (playerCounter == 1) {
-    out = {&spPlayer2, &player2Swords, &swordCounter2, keys::Player2SwordBoughtPrefix};
+    out = {&spPlayer2, &player2Swords, &swordCounter2, 1};
     return true;
   }
   if (playerCounter == 0) {
-    out = {&spPlayer1, &player1Swords, &swordCounter1, keys::Player1SwordBoughtPrefix};
+    out = {&spPlayer1, &player1Swords, &swordCounter1, 0};
     return true;
   }
   return false;
@@ -370,7 +371,7 @@ void MainMenuScript::showSwordLabels(const Shop& shop) {
 }
 
 void MainMenuScript::showOwnedState(const Shop& shop) {
-  const bool owned = world().prefs().getInt(shop.boughtPrefix + std::to_string(*shop.counter)) == 1;
+  const bool owned = world().prefs().getInt(shop.boughtKey()) == 1;
   show(buyButton, !owned);
   show(selectButton, owned);
 }
@@ -422,7 +423,7 @@ void MainMenuScript::SwordScreenOptions(int option) {
     case 3:
       if (currentShop(shop)) {
         // Only an owned sword is carried into a level.
-        if (p.getInt(shop.boughtPrefix + std::to_string(*shop.counter)) == 1) {
+        if (p.getInt(shop.boughtKey()) == 1) {
           p.setInt(playerCounter == 1 ? keys::Player2SwordSelected : keys::Player1SwordSelected,
                    *shop.counter);
         } else {
@@ -433,16 +434,19 @@ void MainMenuScript::SwordScreenOptions(int option) {
       break;
     case 4: {
       if (!currentShop(shop) || !inRange(*shop.swords, *shop.counter)) break;
-      const std::string key = shop.boughtPrefix + std::to_string(*shop.counter);
+      const std::string key = shop.boughtKey();
       if (p.getInt(key) == 1) break;  // never charged twice
       const int price = (*shop.swords)[*shop.counter].swordPrice;
       if (p.getInt(keys::Cash) < price) {
         show(noCashPanel, true);
         break;
       }
-      p.setInt(keys::Cash, p.getInt(keys::Cash) - price);
+      {
+        auto tx = p.transaction();
+        p.addInt(keys::Cash, -static_cast<long long>(price));
+        p.setInt(key, 1);
+      }
       showCash(cashLeftText);
-      p.setInt(key, 1);
       show(buyButton, false);
       show(selectButton, true);
       break;
@@ -468,8 +472,7 @@ void MainMenuScript::SwordScreenOptions(int option) {
 }
 
 void MainMenuScript::increaseCash() {
-  Prefs& p = world().prefs();
-  p.setInt(keys::Cash, p.getInt(keys::Cash) + keys::kIncreaseCash);
+  world().prefs().addInt(keys::Cash, keys::kIncreaseCash);
   Effect();
 }
 

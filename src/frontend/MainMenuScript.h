@@ -132,7 +132,9 @@ class MainMenuScript final : public Component {
     std::vector<swordProperties>* swords;
     std::vector<Ref<SceneObject>>* models;
     int* counter;
-    const char* boughtPrefix;
+    int character;  // 0 the first, 1 the second
+    // "player1SwordBought" or "player2SwordBought" followed by the sword on show.
+    std::string boughtKey() const;
   };
   bool currentShop(Shop& out);
   void showSword(const Shop& shop, bool visible);

@@ -150,10 +150,7 @@ void shooterGameController::started() {
 
 void shooterGameController::update() {
   // The ad runs outside the game; its reward is polled whatever the time scale.
-  Prefs& prefs = world().prefs();
-  if (prefs.getInt(keys::Finished) != 1) return;
-  prefs.setInt(keys::Finished, 0);
-  prefs.setInt(keys::Cash, prefs.getInt(keys::Cash) + keys::kRewardedAdCash);
+  if (!Profile::payRewardedAd(world().prefs())) return;
   showCash(levelClearScoreText);
   showCash(pausePanelScoreText);
   showCash(gameOverScoreText);
@@ -177,9 +174,7 @@ void shooterGameController::pauseMenu(int action) {
     case 0: {
       beginLoading();
       startLoading(0);
-      const int g = Profile::sliderReading(graphicControlSliderValue);
-      Profile::applyQuality(world(), g);
-      prefs.setInt(keys::GraphicsValue, g);
+      Profile::commitGraphics(world(), graphicControlSliderValue);
       break;
     }
     case 1:
@@ -193,9 +188,7 @@ void shooterGameController::pauseMenu(int action) {
       const bool timed = levelControllerManager && levelControllerManager->isTimeLimited;
       if (!timed && objectsToBeDisabled.size() > 1) show(objectsToBeDisabled[1], false);
       setJoystickImage(true);
-      const int g = Profile::sliderReading(graphicControlSliderValue);
-      Profile::applyQuality(world(), g);
-      prefs.setInt(keys::GraphicsValue, g);
+      const int g = Profile::commitGraphics(world(), graphicControlSliderValue);
       Profile::applySky(g, tod_Camera.get(), skyDorm.get());
       break;
     }
@@ -234,15 +227,17 @@ void shooterGameController::LevelClear() {
   playMusic(levelClearMusic);
 
   Prefs& prefs = world().prefs();
-  prefs.setInt(keys::Cash, prefs.getInt(keys::Cash) + keys::kLevelClearCash);
-  showCash(levelClearScoreText);
-
-  const int L = world().scenes().activeBuildIndex();
-  const int cleared = prefs.getInt(keys::LevelsCleared);
-  if (raisesProgress(L, cleared)) {
-    prefs.setInt(keys::LevelsCleared, cleared + 1);
-    world().log().info("Level Cleared:" + std::to_string(cleared + 1));
+  {
+    // The reward and the progress in one commit.
+    auto tx = prefs.transaction();
+    prefs.addInt(keys::Cash, keys::kLevelClearCash);
+    const int L = world().scenes().activeBuildIndex();
+    const int cleared = prefs.getInt(keys::LevelsCleared);
+    if (raisesProgress(L, cleared)) {
+      world().log().info("Level Cleared:" + std::to_string(prefs.addInt(keys::LevelsCleared, 1)));
+    }
   }
+  showCash(levelClearScoreText);
   hideInPlayUi();
   world().time().timeScale = 0.0f;
 }
@@ -330,8 +325,7 @@ void shooterGameController::vibrateManager() {
 void shooterGameController::vibrateFunc() { Profile::vibrate(world()); }
 
 void shooterGameController::increaseCash() {
-  Prefs& prefs = world().prefs();
-  prefs.setInt(keys::Cash, prefs.getInt(keys::Cash) + keys::kIncreaseCash);
+  world().prefs().addInt(keys::Cash, keys::kIncreaseCash);
   showCash(levelClearScoreText);
 }
 

@@ -434,6 +434,8 @@ void World::step(float unscaledDt) {
   runDelayedDestroys();
   flushDestroys();
   input_.endFrame();
+  // Profile changes a full or busy disk refused are retried now and then.
+  prefs_->tick();
   scenes_->endOfFrame();
 }
 

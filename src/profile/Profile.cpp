@@ -13,17 +13,32 @@ bool Profile::firstRunInitialisation(World& world) {
     applySoundVolume(world);
     return false;
   }
-  // "FirstTime" goes last so that a run cut off half-way starts over; cash
-  // goes just before it so a restart can hardly pay the gift twice.
+  // One commit: a run cut off anywhere pays the gift once or not at all.
+  auto tx = p.transaction();
+  p.setInt(keys::FirstTime, 1);
+  p.addInt(keys::Cash, keys::kFirstRunCash);
   p.setInt(keys::Sound, 1);
   p.setInt(keys::LevelsCleared, 1);
   p.setInt(keys::GraphicsValue, 1);
   p.setInt(keys::Vibrate, 1);
   p.setInt(keys::Player1Purchased, 1);
   p.setInt(keys::swordBought(0, 0), 1);
-  p.setInt(keys::Cash, p.getInt(keys::Cash) + keys::kFirstRunCash);
-  p.setInt(keys::FirstTime, 1);
   return true;
+}
+
+bool Profile::payRewardedAd(Prefs& p) {
+  if (p.getInt(keys::Finished) != 1) return false;
+  auto tx = p.transaction();
+  p.setInt(keys::Finished, 0);
+  p.addInt(keys::Cash, keys::kRewardedAdCash);
+  return true;
+}
+
+int Profile::commitGraphics(World& world, float sliderValue) {
+  const int g = sliderReading(sliderValue);
+  applyQuality(world, g);
+  world.prefs().setInt(keys::GraphicsValue, g);
+  return g;
 }
 
 void Profile::applySoundVolume(World& world) {

@@ -19,6 +19,14 @@ class Profile {
   // profile that has been initialised. Returns true when it filled it.
   static bool firstRunInitialisation(World& world);
 
+  // Rewarded-ad payout, polled each frame: once per "finished" = 1 it writes
+  // "finished" back to 0 and pays the reward, in one commit. Returns true when
+  // it paid.
+  static bool payRewardedAd(Prefs& prefs);
+  // Leaving a settings screen: the slider reading becomes the quality level
+  // and is stored in "graphicsValue". Returns that graphics value.
+  static int commitGraphics(World& world, float sliderValue);
+
   // A flag is on only when it is exactly 1.
   static bool isOn(int flag) { return flag == 1; }
 
