@@ -36,6 +36,18 @@ int runMain(int argc, char** argv, WindowMain window) {
                        : "expected a frame count >= 0, got " + v;
           },
           "N"));
+  std::string size;
+  app.add_option("--size", size, "Window size in pixels, WxH (default 1280x720)")
+      ->check(CLI::Validator(
+          [](std::string& v) {
+            int w = 0, h = 0;
+            char x = 0;
+            return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w >= 64 &&
+                           h >= 64 && w <= 8192 && h <= 8192
+                       ? std::string{}
+                       : "expected a size WxH from 64x64 to 8192x8192, got " + v;
+          },
+          "WxH"));
   app.allow_extras(false);
   try {
     app.parse(argc, argv);
@@ -57,12 +69,17 @@ int runMain(int argc, char** argv, WindowMain window) {
   o.contentDir = defaultContentDir();
   o.script = script;
   o.screenshot = screenshot;
+  if (!size.empty()) {
+    char x = 0;
+    std::sscanf(size.c_str(), "%d%c%d", &o.windowWidth, &x, &o.windowHeight);
+  }
   try {
     if (o.headless()) return runHeadless(o);
     if (window) return window(o);
   } catch (const std::logic_error& e) {
     // A fault of the build itself, such as a class registered twice.
-    std::fprintf(stderr, "swordfight: %s\n", e.what());
+    std::fprintf(stderr, "swordfight: %s
+", e.what());
     return 2;
   }
   std::puts("no window yet");
