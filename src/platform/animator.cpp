@@ -159,6 +159,8 @@ float Animator::normalizedTime() const {
 }
 float Animator::stateLength() const { return state_->hasState ? static_cast<float>(state_->length) : 0.0f; }
 const AnimatorController* Animator::controllerData() const { return state_->ctl.get(); }
+int Animator::currentStateIndex() const { return state_->hasState ? state_->current : -1; }
+std::uint32_t Animator::stateEntries() const { return state_->entries; }
 
 void Animator::created() { ensureLoaded(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,11 @@ class Animator final : public Component {
   float stateTime() const;       // seconds into the current state
   float normalizedTime() const;  // stateTime / length; above 1 once past the end
   float stateLength() const;     // seconds; 0 without a current state
+  // Index of the current state in controllerData(); -1 for a state played by
+  // name without a controller, or none.
+  int currentStateIndex() const;
+  // Counts state entries, so a state played again from its start is noticed.
+  std::uint32_t stateEntries() const;
   // The loaded controller; nullptr when none is named or it failed to load.
   const AnimatorController* controllerData() const;
 

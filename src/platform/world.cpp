@@ -59,7 +59,9 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
 }
 
 void World::rootChanged(SceneObject& o, bool wasRoot, bool isRoot) {
-  if (o.isTemplate() || wasRoot == isRoot) return;
+  if (o.isTemplate()) return;
+  ++structureVersion_;
+  if (wasRoot == isRoot) return;
   if (wasRoot) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
   } else {
@@ -167,6 +169,7 @@ void World::destroyNow(SceneObject& o) {
     }
   }
   std::erase_if(components_, [](Component* c) { return c->object().doomed(); });
+  ++structureVersion_;
   std::erase_if(startQueue_, [](Component* c) { return c->object().doomed(); });
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& x) { return x->doomed(); });
 }
@@ -188,6 +191,7 @@ void World::flushDestroys() {
     }
     physics_->forget(*c);
     components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+    ++structureVersion_;
     startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), c), startQueue_.end());
     std::unique_ptr<Component> owned = c->object().releaseComponent(*c);
   }
@@ -317,6 +321,7 @@ int World::sendMessage(SceneObject& object, std::string_view operation, const Ar
 void World::componentAdded(Component& c) {
   if (c.object().isTemplate()) return;
   components_.push_back(&c);
+  ++structureVersion_;
   if (c.object().activeInHierarchy()) activate(c);
 }
 

@@ -110,6 +110,9 @@ class World {
   // Frames run so far; used by routines waiting for the next frame.
   std::int64_t frame() const { return time_.frameCount; }
   std::size_t liveComponentCount() const { return components_.size(); }
+  // Changes whenever a component is added or destroyed or an object changes
+  // parent, so views that resolve components once know when to look again.
+  std::uint64_t structureVersion() const { return structureVersion_; }
   // A new object that runs no callbacks until SceneObject::wake() on its root:
   // a tree is built and its fields set first, the way a scene file is read.
   SceneObject& createDormant(std::string name, SceneObject* parent = nullptr);
@@ -159,6 +162,7 @@ class World {
     RefBase target;
   };
   std::vector<Delayed> delayedDestroys_;
+  std::uint64_t structureVersion_ = 0;
   double fixedAccumulator_ = 0.0;
   StateStore runState_;
   StateStore sceneState_;
