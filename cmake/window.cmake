@@ -31,6 +31,8 @@ add_dependencies(swordfight sf_audio_clips)
 function(sf_window_test_sources)
   if(TARGET test_window)
     target_sources(test_window PRIVATE ${CMAKE_SOURCE_DIR}/src/app/window/ClipSynth.cpp
+                                       ${CMAKE_SOURCE_DIR}/src/app/window/FigureRig.cpp
+                                       ${CMAKE_SOURCE_DIR}/src/app/window/SceneIndex.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/SdlAudio.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/TouchControls.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/UiPainter.cpp)

@@ -2,6 +2,7 @@
 
 #include "platform/animator.h"
 #include "platform/audio.h"
+#include "platform/figure.h"
 #include "platform/physics.h"
 #include "platform/reflect.h"
 #include "platform/render.h"
@@ -17,6 +18,7 @@ void registerPlatformComponents(Registry& r) {
   r.add<Animator>();
   r.add<MeshRenderer>();
   r.add<Camera>();
+  r.add<Figure>();
   r.add<Canvas>();
   r.add<Text>();
   r.add<Image>();

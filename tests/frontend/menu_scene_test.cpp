@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/runner/registration.h"
 #include "frontend/MainMenuScript.h"
+#include "platform/figure.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/scene_manager.h"
@@ -79,13 +81,19 @@ TEST_F(MenuSceneTest, FightersAndSwordsWearTheirLevelColours) {
     EXPECT_NE(mesh, nullptr) << path;
     return mesh ? mesh->color : Color{-1.0f};
   };
+  auto figure = [&](const std::string& path) {
+    SceneObject* o = world->find(path);
+    const Figure* f = o ? o->getComponent<Figure>() : nullptr;
+    EXPECT_NE(f, nullptr) << path;
+    return f ? std::pair(f->look, f->tint) : std::pair(std::string("none"), Color{-1.0f});
+  };
   struct Look {
-    Color body, head;
+    std::pair<std::string, Color> figure;
     std::vector<Color> models, pictures;
   };
   auto menuLook = [&](int p) {
     const std::string stage = "/Stage/Player" + std::to_string(p);
-    Look look{meshColour(stage + "/Body"), meshColour(stage + "/Head"), {}, {}};
+    Look look{figure(stage), {}, {}};
     for (int i = 0; i < 4; ++i) {
       look.models.push_back(meshColour(stage + "/Swords/Sword" + std::to_string(i)));
       const std::string picture =
@@ -102,8 +110,8 @@ TEST_F(MenuSceneTest, FightersAndSwordsWearTheirLevelColours) {
   for (int p = 1; p <= 2; ++p) {
     const std::string root = "/Player" + std::to_string(p);
     const Look& m = menu[p - 1];
-    EXPECT_EQ(m.body, meshColour(root + "/Body")) << root;
-    EXPECT_EQ(m.head, meshColour(root + "/Head")) << root;
+    EXPECT_EQ(m.figure.first, figure(root).first) << root;
+    EXPECT_EQ(m.figure.second, figure(root).second) << root;
     for (int i = 0; i < 4; ++i) {
       const Color blade = meshColour(root + "/Swords/Sword" + std::to_string(i) + "/Blade/Mesh");
       EXPECT_EQ(m.models[static_cast<std::size_t>(i)], blade) << root << " sword " << i;

@@ -1,7 +1,6 @@
 #include "app/window/GlRenderer.h"
 
-#include "app/window/ReferenceFrame.h"
-#include "app/window/TextMatch.h"
+#include "app/window/SceneIndex.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL_opengl.h>
@@ -17,7 +16,9 @@
 #include <string_view>
 
 #include "platform/animator.h"
+#include "platform/animator_controller.h"
 #include "platform/device.h"
+#include "platform/figure.h"
 #include "platform/log.h"
 #include "platform/packages/SkyDome.h"
 #include "platform/physics.h"
@@ -129,12 +130,13 @@ struct Ring {
   Vec2 n;  // radial, vertical part of the normal
 };
 
-void latheMesh(const std::vector<Ring>& rings, std::vector<float>& v, std::vector<std::uint32_t>& idx) {
-  constexpr int kSlices = 28;
+void latheMesh(const std::vector<Ring>& rings, std::vector<float>& v, std::vector<std::uint32_t>& idx,
+               int slices = 28) {
+  const auto kSlices = static_cast<std::uint32_t>(slices);
   auto base = static_cast<std::uint32_t>(v.size() / 6);
   for (const Ring& ring : rings) {
-    for (int s = 0; s <= kSlices; ++s) {
-      float a = 2.0f * kPi * static_cast<float>(s) / kSlices;
+    for (std::uint32_t s = 0; s <= kSlices; ++s) {
+      float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(kSlices);
       float c = std::cos(a), sn = std::sin(a);
       vertex(v, {ring.r * c, ring.y, ring.r * sn},
              glm::normalize(Vec3{ring.n.x * c, ring.n.y, ring.n.x * sn} + 1e-6f));
@@ -179,16 +181,6 @@ void cylinderMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
 
 void discMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
   latheMesh({{0.0f, 0.0f, {0, 1}}, {0.0f, 1.0f, {0, 1}}}, v, idx);
-}
-
-bool isWeaponName(std::string_view name) {
-  return containsNoCase(name, "sword") || containsNoCase(name, "weapon") || containsNoCase(name, "blade") ||
-         containsNoCase(name, "katana");
-}
-
-float smooth(float e0, float e1, float x) {
-  float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-  return t * t * (3.0f - 2.0f * t);
 }
 
 }  // namespace
@@ -277,13 +269,25 @@ bool GlRenderer::init(World& world, Log& log) {
   make(meshes_[static_cast<int>(MeshRenderer::Primitive::Cylinder)], [&] { cylinderMesh(v, idx); });
   make(meshes_[static_cast<int>(MeshRenderer::Primitive::Plane)], [&] { planeMesh(v, idx); });
   make(disc_, [&] { discMesh(v, idx); });
+  // Figures are many small parts: coarser rounds do.
+  for (int i = 0; i < 5; ++i) figureMeshes_[i] = meshes_[i];
+  make(figureMeshes_[static_cast<int>(MeshRenderer::Primitive::Sphere)], [&] {
+    rings.clear();
+    sphereRings(rings, 0.0f, 0.0f, 8);
+    latheMesh(rings, v, idx, 12);
+  });
+  make(figureMeshes_[static_cast<int>(MeshRenderer::Primitive::Capsule)], [&] {
+    rings.clear();
+    sphereRings(rings, 0.5f, -0.5f, 8);
+    latheMesh(rings, v, idx, 12);
+  });
 
-  renderers_.reserve(1024);
-  animators_.reserve(128);
-  cameras_.reserve(16);
   hits_.reserve(16);
-  opaque_.reserve(1024);
+  opaque_.reserve(4096);
   transparent_.reserve(256);
+  parts_.reserve(64);
+  figures_.reserve(64);
+  scratchFigures_.reserve(64);
   return true;
 }
 
@@ -295,6 +299,10 @@ void GlRenderer::shutdown() {
     m = Mesh{};
   };
   for (Mesh& m : meshes_) drop(m);
+  for (int i : {static_cast<int>(MeshRenderer::Primitive::Sphere),
+                static_cast<int>(MeshRenderer::Primitive::Capsule)})
+    drop(figureMeshes_[i]);
+  for (Mesh& m : figureMeshes_) m = Mesh{};
   drop(disc_);
   if (program_) glDeleteProgram(program_);
   program_ = 0;
@@ -311,85 +319,8 @@ void GlRenderer::drawMesh(const Mesh& m, const Mat4& model, Vec4 color, int mode
   glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
 }
 
-// Animator states show on the figure: a swing on attacks, a crouch on block,
-// a red flash on hurt, a fall on death.
-void GlRenderer::poseOf(const MeshRenderer& r, Mat4& model, float& flash) const {
-  flash = 0.0f;
-  Animator* anim = r.object().getComponentInParent<Animator>();
-  if (!anim || !anim->isEnabled()) return;
-  const std::string& state = anim->currentState();
-  if (state.empty()) return;
-  Pose pose = Pose::None;
-  if (containsNoCase(state, "death") || containsNoCase(state, "die") || containsNoCase(state, "dead")) {
-    pose = Pose::Death;
-  } else if (containsNoCase(state, "hurt") || containsNoCase(state, "reaction") ||
-             containsNoCase(state, "stagger") || containsNoCase(state, "damage") ||
-             containsNoCase(state, "recoil")) {
-    pose = Pose::Hurt;
-  } else if (containsNoCase(state, "block") || containsNoCase(state, "guard")) {
-    pose = Pose::Block;
-  } else if (containsNoCase(state, "attack") || containsNoCase(state, "slash") ||
-             containsNoCase(state, "swing") || containsNoCase(state, "combo") ||
-             containsNoCase(state, "strike") || containsNoCase(state, "hit")) {
-    pose = Pose::Attack;
-  }
-  if (pose == Pose::None) return;
-
-  const Transform& root = anim->object().transform();
-  const Mat4 rootM = root.localToWorld();
-  const Mat4 rootInv = glm::inverse(rootM);
-  const float t = std::clamp(anim->normalizedTime(), 0.0f, 1.0f);
-  const float secs = anim->stateTime();
-  Mat4 local(1.0f);  // in the character's own space, feet at its origin
-  switch (pose) {
-    case Pose::Death: {
-      float k = smooth(0.0f, 0.7f, secs);
-      local = glm::translate(Mat4(1.0f), Vec3{0.0f, 0.25f * k, 0.0f}) *
-              glm::rotate(Mat4(1.0f), -0.5f * kPi * k, Vec3{1, 0, 0});
-      break;
-    }
-    case Pose::Hurt:
-      flash = 0.55f * (0.5f + 0.5f * std::cos(secs * 30.0f)) * (1.0f - t);
-      local = glm::rotate(Mat4(1.0f), -0.22f * std::sin(kPi * t), Vec3{1, 0, 0});
-      break;
-    case Pose::Block:
-      local =
-          glm::scale(Mat4(1.0f), Vec3{1.08f, 0.8f, 1.0f}) * glm::rotate(Mat4(1.0f), -0.12f, Vec3{1, 0, 0});
-      break;
-    case Pose::Attack:
-      local = glm::rotate(Mat4(1.0f), 0.18f * std::sin(kPi * t), Vec3{1, 0, 0});
-      break;
-    case Pose::None:
-      break;
-  }
-
-  Mat4 part = model;
-  if (pose == Pose::Attack || pose == Pose::Block) {
-    // The sword turns about its grip: a sweep across the body on attacks,
-    // held across the front on block.
-    const SceneObject* weapon = nullptr;
-    for (const SceneObject* o = &r.object(); o && o != &anim->object(); o = o->parent()) {
-      if (isWeaponName(o->name())) weapon = o;
-    }
-    if (weapon) {
-      // A weapon object's origin is its grip.
-      Vec3 grip = weapon->transform().position();
-      Mat4 swing(1.0f);
-      if (pose == Pose::Attack) {
-        float sweep = -1.1f + 2.4f * smooth(0.0f, 0.55f, t) - 1.3f * smooth(0.6f, 1.0f, t);
-        float chop = -0.9f * std::sin(kPi * t);
-        swing = glm::rotate(Mat4(1.0f), sweep, root.up()) * glm::rotate(Mat4(1.0f), chop, root.right());
-      } else {
-        swing = glm::rotate(Mat4(1.0f), -1.3f, root.up()) * glm::rotate(Mat4(1.0f), -0.45f, root.right());
-      }
-      part = glm::translate(Mat4(1.0f), grip) * swing * glm::translate(Mat4(1.0f), -grip) * model;
-    }
-  }
-  model = rootM * local * rootInv * part;
-}
-
-void GlRenderer::drawSky(World& world, Vec3 eye, float far) {
-  auto* sky = world.findObjectOfType<SkyDome>();
+void GlRenderer::drawSky(const SceneIndex& index, Vec3 eye, float far) {
+  SkyDome* sky = SceneIndex::active(index.skies);
   if (!sky) return;
   skyTop_ = sky->zenithColor;
   const Vec4 horizon = sky->horizonColor;
@@ -404,14 +335,14 @@ void GlRenderer::drawSky(World& world, Vec3 eye, float far) {
   fog_ = Vec4{horizon.x, horizon.y, horizon.z, fog_.w};
 }
 
-void GlRenderer::drawShadows(World& world) {
+void GlRenderer::drawShadows(World& world, const SceneIndex& index) {
   std::vector<RaycastHit>& hits = hits_;
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -1.0f);
-  for (Animator* a : animators_) {
+  for (Animator* a : index.shadowCasters) {
+    if (!a->isActiveAndEnabled()) continue;
     const SceneObject& o = a->object();
-    if (o.parent() && o.parent()->getComponentInParent<Animator>()) continue;  // one blob a figure
     Vec3 p = o.transform().position();
     Vec3 ground = p;
     hits.clear();
@@ -435,7 +366,100 @@ void GlRenderer::drawShadows(World& world) {
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::draw(World& world, int width, int height, int screenW, int screenH, float shake) {
+const std::vector<FigureClip>& GlRenderer::clipsOf(const AnimatorController& ctl) {
+  for (const auto& [c, clips] : clipTables_) {
+    if (c == &ctl) return clips;
+  }
+  std::vector<FigureClip> clips;
+  clips.reserve(ctl.states.size());
+  for (const auto& st : ctl.states) clips.push_back(classifyState(st.name));
+  clipTables_.emplace_back(&ctl, std::move(clips));
+  return clipTables_.back().second;
+}
+
+void GlRenderer::keepFigureStates(const SceneIndex& index) {
+  if (figuresFor_ == index.generation()) return;
+  figuresFor_ = index.generation();
+  // Figures that stay keep their motion; new ones start still.
+  scratchFigures_.assign(index.figures.size(), FigureState{});
+  for (std::size_t i = 0; i < index.figures.size(); ++i) {
+    for (const FigureState& old : figures_) {
+      if (old.figure == index.figures[i].figure) scratchFigures_[i] = old;
+    }
+    scratchFigures_[i].figure = index.figures[i].figure;
+  }
+  figures_.swap(scratchFigures_);
+}
+
+void GlRenderer::poseFigures(World& world, const SceneIndex& index, float distance) {
+  if (worldSerial_ != world.serial()) {
+    worldSerial_ = world.serial();
+    clipTables_.clear();
+    figures_.clear();
+    figuresFor_ = ~std::uint64_t{0};
+  }
+  keepFigureStates(index);
+  for (std::size_t i = 0; i < index.figures.size(); ++i) {
+    const SceneIndex::FigureEntry& e = index.figures[i];
+    FigureState& st = figures_[i];
+    st.drawn = false;
+    if (!e.figure->isActiveAndEnabled()) continue;
+    st.root = e.figure->object().transform().localToWorld();
+    if (glm::length(Vec3(st.root[3]) - eye_) > distance + 2.0f) continue;
+    st.drawn = true;
+
+    FigureClip clip;
+    float secs = static_cast<float>(world.time().time), k = 0.0f;
+    std::uint32_t entries = 0;
+    if (Animator* a = e.animator; a && a->isEnabled()) {
+      entries = a->stateEntries();
+      const AnimatorController* ctl = a->controllerData();
+      const int state = a->currentStateIndex();
+      if (ctl && state >= 0) {
+        if (st.controller != ctl) {
+          st.controller = ctl;
+          st.clips = &clipsOf(*ctl);
+        }
+        clip = (*st.clips)[static_cast<std::size_t>(state)];
+      } else if (entries != st.entries || !st.seen) {
+        clip = classifyState(a->currentState());  // a state played by name: read once on entry
+      } else {
+        clip = st.clip;
+      }
+      secs = a->stateTime();
+      k = a->normalizedTime();
+    }
+    const FigureLook& look = e.figure->resolvedLook();
+    const FigurePose target = poseFor(clip, secs, k, look);
+    if (!st.seen) {
+      st.from = target;
+      st.seen = true;
+    } else if (entries != st.entries) {
+      st.from = st.shown;
+    }
+    st.entries = entries;
+    st.clip = clip;
+    const bool quick = clip.motion != FigureMotion::Idle && clip.motion != FigureMotion::Walk &&
+                       clip.motion != FigureMotion::Run && clip.motion != FigureMotion::Sprint;
+    const float blend = quick ? 0.08f : 0.18f;
+    st.shown = mix(st.from, target, std::clamp(secs / blend, 0.0f, 1.0f));
+
+    float flash = 0.0f;
+    if (clip.motion == FigureMotion::Hurt || clip.motion == FigureMotion::Recoil ||
+        clip.motion == FigureMotion::BigHit) {
+      flash = 0.55f * (0.5f + 0.5f * std::cos(secs * 30.0f)) * std::clamp(1.0f - k, 0.0f, 1.0f);
+    }
+    buildFigure(st.shown, look, e.figure->topColor(), parts_, st.grip);
+    const float d = glm::length(Vec3(st.root[3]) - eye_);
+    for (const FigurePart& part : parts_) {
+      opaque_.push_back(
+          {&figureMeshes_[static_cast<int>(part.primitive)], st.root * part.model, part.color, flash, d});
+    }
+  }
+}
+
+void GlRenderer::draw(World& world, const SceneIndex& index, int width, int height, int screenW, int screenH,
+                      float shake) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   screenW_ = std::max(screenW, 1);
@@ -443,11 +467,9 @@ void GlRenderer::draw(World& world, int width, int height, int screenW, int scre
   glViewport(0, 0, width_, height_);
 
   // The active camera with the highest depth.
-  cameras_.clear();
   Camera* cam = nullptr;
-  world.findObjectsOfType(cameras_);
-  for (Camera* c : cameras_) {
-    if (!cam || c->depth > cam->depth) cam = c;
+  for (Camera* c : index.cameras) {
+    if (c->isActiveAndEnabled() && (!cam || c->depth > cam->depth)) cam = c;
   }
   // Without a camera: a fixed view over the origin.
   const Vec3 fallbackEye{0, 6, -12};
@@ -473,15 +495,8 @@ void GlRenderer::draw(World& world, int width, int height, int screenW, int scre
   const int quality = world.device().qualityLevel();
   const float distance = std::min(farClip, drawDistance(quality));
   eye_ = Vec3(camWorld[3]);
-  // A window narrower than the reference frame keeps the frame's width in
-  // view, so the scene stays under the letterboxed UI drawn over it.
   const float aspect = static_cast<float>(width_) / static_cast<float>(std::max(height_, 1));
-  const float refAspect = ReferenceFrame::kWidth / ReferenceFrame::kHeight;
-  float fovY = glm::radians(std::clamp(fov, 5.0f, 170.0f));
-  if (aspect < refAspect && aspect > 0.0f) {
-    fovY = std::min(2.0f * std::atan(std::tan(fovY * 0.5f) * refAspect / aspect), glm::radians(170.0f));
-  }
-  Mat4 proj = glm::perspective(fovY, aspect, nearClip, farClip);
+  Mat4 proj = glm::perspective(verticalFov(fov, aspect), aspect, nearClip, farClip);
   viewProj_ = proj * view;
   fog_ = Vec4{background.x, background.y, background.z, distance};
 
@@ -498,18 +513,24 @@ void GlRenderer::draw(World& world, int width, int height, int screenW, int scre
   glUniform3fv(uEye_, 1, glm::value_ptr(eye_));
   Vec3 light = glm::normalize(Vec3{0.4f, 0.85f, -0.35f});
   glUniform3fv(uLight_, 1, glm::value_ptr(light));
-  drawSky(world, eye_, farClip * 0.9f);
+  drawSky(index, eye_, farClip * 0.9f);
   glUniform4fv(uFog_, 1, glm::value_ptr(fog_));
 
-  renderers_.clear();
-  world.findObjectsOfType(renderers_);
   opaque_.clear();
   transparent_.clear();
-  for (MeshRenderer* r : renderers_) {
-    if (r->color.w <= 0.0f) continue;
+  poseFigures(world, index, distance);
+  for (const SceneIndex::Mesh& m : index.meshes) {
+    MeshRenderer* r = m.renderer;
+    if (r->color.w <= 0.0f || !r->isActiveAndEnabled()) continue;
     auto prim = static_cast<int>(r->primitive);
     if (prim < 0 || prim > 4) continue;
     Mat4 model = r->object().transform().localToWorld();
+    if (m.figure >= 0) {
+      // In the figure's hand: the held object's origin sits in the grip.
+      const FigureState& st = figures_[static_cast<std::size_t>(m.figure)];
+      if (!st.drawn) continue;
+      model = st.root * st.grip * m.holder->transform().worldToLocal() * model;
+    }
     Vec3 pos(model[3]);
     float d = glm::length(pos - eye_);
     if (r->primitive != MeshRenderer::Primitive::Plane) {
@@ -517,28 +538,26 @@ void GlRenderer::draw(World& world, int width, int height, int screenW, int scre
       float radius = std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)});
       if (d - radius > distance) continue;
     }
-    float flash = 0.0f;
-    poseOf(*r, model, flash);
-    Item item{r, model, r->color, flash, d};
+    Item item{&meshes_[prim], model, r->color, 0.0f, d};
     (r->color.w < 0.999f ? transparent_ : opaque_).push_back(item);
   }
-  for (const Item& it : opaque_) {
-    drawMesh(meshes_[static_cast<int>(it.renderer->primitive)], it.model, it.color, 0, it.flash);
-  }
-  if (drawsShadows(quality)) {
-    animators_.clear();
-    world.findObjectsOfType(animators_);
-    drawShadows(world);
-  }
+  for (const Item& it : opaque_) drawMesh(*it.mesh, it.model, it.color, 0, it.flash);
+  if (drawsShadows(quality)) drawShadows(world, index);
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
   glDepthMask(GL_FALSE);
-  for (const Item& it : transparent_) {
-    drawMesh(meshes_[static_cast<int>(it.renderer->primitive)], it.model, it.color, 0, it.flash);
-  }
+  for (const Item& it : transparent_) drawMesh(*it.mesh, it.model, it.color, 0, it.flash);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
+}
+
+float GlRenderer::verticalFov(float fovDegrees, float aspect) {
+  // A window narrower than it is high sees across as much as a square one,
+  // so a fighter's surroundings stay in sight on a phone held upright.
+  const float fovY = glm::radians(std::clamp(fovDegrees, 5.0f, 170.0f));
+  if (aspect >= 1.0f || aspect <= 0.0f) return fovY;
+  return std::min(2.0f * std::atan(std::tan(fovY * 0.5f) / aspect), glm::radians(150.0f));
 }
 
 bool GlRenderer::worldToScreen(Vec3 p, Vec2& out) const {

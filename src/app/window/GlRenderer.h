@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <utility>
 #include <vector>
 
+#include "app/window/FigureRig.h"
 #include "platform/math.h"
 #include "platform/physics.h"
 
@@ -10,15 +13,14 @@ namespace sf {
 
 class World;
 class Log;
-class MeshRenderer;
-class Animator;
-class Camera;
-class SceneObject;
-struct ClassInfo;
+class Figure;
+class SceneIndex;
+struct AnimatorController;
 
 // Draws the scene with OpenGL 3.3 core: every MeshRenderer as a lit
-// primitive, characters posed by their animator state, a shadow blob under
-// each character, the sky, from the active camera with the highest depth.
+// primitive, every Figure as an articulated body posed by its animator's
+// state with its weapons in hand, a shadow blob under each character, the
+// sky, from the active camera with the highest depth.
 class GlRenderer {
  public:
   GlRenderer() = default;
@@ -31,7 +33,8 @@ class GlRenderer {
   // Into a framebuffer of width x height; worldToScreen answers in a window
   // of screenW x screenH (they differ on high-density displays). `shake`
   // offsets the view a little (vibration pulse), 0 for none.
-  void draw(World& world, int width, int height, int screenW, int screenH, float shake);
+  void draw(World& world, const SceneIndex& index, int width, int height, int screenW, int screenH,
+            float shake);
 
   // From the last draw: world point to window pixels; false when behind the camera.
   bool worldToScreen(Vec3 p, Vec2& out) const;
@@ -40,6 +43,8 @@ class GlRenderer {
   // What a quality level draws.
   static float drawDistance(int qualityLevel);
   static bool drawsShadows(int qualityLevel) { return qualityLevel > 0; }
+  // The vertical field of view for a window of `aspect` (width / height).
+  static float verticalFov(float fovDegrees, float aspect);
 
  private:
   struct Mesh {
@@ -47,24 +52,39 @@ class GlRenderer {
     int count = 0;
   };
   struct Item {
-    MeshRenderer* renderer;
+    const Mesh* mesh;
     Mat4 model;
     Vec4 color;
     float flash;
     float distance;
   };
-  enum class Pose { None, Attack, Block, Hurt, Death };
+  // A figure's motion from frame to frame.
+  struct FigureState {
+    const Figure* figure = nullptr;
+    const AnimatorController* controller = nullptr;
+    const std::vector<FigureClip>* clips = nullptr;
+    std::uint32_t entries = 0;
+    bool seen = false;
+    bool drawn = false;
+    FigureClip clip;
+    FigurePose from, shown;
+    Mat4 root{1.0f}, grip{1.0f};
+  };
 
   void buildMesh(Mesh& m, const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
   void drawMesh(const Mesh& m, const Mat4& model, Vec4 color, int mode, float flash);
-  void poseOf(const MeshRenderer& r, Mat4& model, float& flash) const;
-  void drawSky(World& world, Vec3 eye, float far);
-  void drawShadows(World& world);
+  void drawSky(const SceneIndex& index, Vec3 eye, float far);
+  void drawShadows(World& world, const SceneIndex& index);
+  void keepFigureStates(const SceneIndex& index);
+  void poseFigures(World& world, const SceneIndex& index, float distance);
+  // State by state, what each state of a controller shows.
+  const std::vector<FigureClip>& clipsOf(const AnimatorController& controller);
 
   unsigned program_ = 0;
   int uModel_ = -1, uViewProj_ = -1, uNormalMat_ = -1, uColor_ = -1, uMode_ = -1, uLight_ = -1, uEye_ = -1,
       uFog_ = -1, uSkyTop_ = -1, uFlash_ = -1;
   Mesh meshes_[5];
+  Mesh figureMeshes_[5];
   Mesh disc_;
   Mat4 viewProj_{1.0f};
   int width_ = 1, height_ = 1;
@@ -72,12 +92,15 @@ class GlRenderer {
   Vec3 eye_{0.0f};
   Vec4 fog_{0.0f};
   Vec4 skyTop_{0.2f, 0.35f, 0.7f, 1.0f};
-  std::vector<MeshRenderer*> renderers_;
-  std::vector<Animator*> animators_;
-  std::vector<Camera*> cameras_;
   std::vector<RaycastHit> hits_;
   std::vector<Item> opaque_;
   std::vector<Item> transparent_;
+  std::vector<FigurePart> parts_;
+  std::vector<FigureState> figures_, scratchFigures_;
+  std::uint64_t figuresFor_ = ~std::uint64_t{0};
+  // Controllers belong to a world: the tables are kept per world (a deque keeps them in place).
+  std::deque<std::pair<const AnimatorController*, std::vector<FigureClip>>> clipTables_;
+  std::uint64_t worldSerial_ = 0;
 };
 
 }  // namespace sf

@@ -19,6 +19,7 @@
 #include "app/window/GlRenderer.h"
 #include "app/window/HudOverlay.h"
 #include "app/window/Pointer.h"
+#include "app/window/SceneIndex.h"
 #include "app/window/Screenshot.h"
 #include "app/window/SdlAudio.h"
 #include "app/window/TouchControls.h"
@@ -187,9 +188,9 @@ int WindowApp::run() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window =
-      SDL_CreateWindow("Sword Fight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = SDL_CreateWindow("Sword Fight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options_.windowWidth, options_.windowHeight,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     SDL_Log("could not open a window: %s", SDL_GetError());
     SDL_Quit();
@@ -228,6 +229,7 @@ int WindowApp::run() {
       exitCode = runner.exitCode();
     }
 
+    SceneIndex index;
     GlRenderer renderer;
     if (exitCode == 0 && !renderer.init(*world, world->log())) exitCode = 1;
     UiPainter ui;
@@ -376,7 +378,8 @@ int WindowApp::run() {
       }
       float pulse = hud.update(*world, dt);
 
-      renderer.draw(*world, drawW, drawH, winW, winH, pulse);
+      index.refresh(*world);
+      renderer.draw(*world, index, drawW, drawH, winW, winH, pulse);
       ImGui_ImplOpenGL3_NewFrame();
       ImGui_ImplSDL2_NewFrame();
       ImGui::NewFrame();
