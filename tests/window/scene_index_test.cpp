@@ -7,6 +7,7 @@
 
 #include "app/window/SceneIndex.h"
 #include "platform/figure.h"
+#include "platform/packages/registration.h"
 #include "platform/registration.h"
 #include "platform/render.h"
 #include "platform/world.h"
@@ -89,6 +90,7 @@ TEST_F(SceneIndexTest, CollectsAgainOnlyWhenComponentsComeAndGo) {
 
 TEST_F(SceneIndexTest, ANewWorldIsCollectedAfresh) {
   ASSERT_TRUE(index.refresh(*world));
+  index.forget();
   world = std::make_unique<World>(registry, WorldConfig{});
   EXPECT_TRUE(index.refresh(*world));
   EXPECT_TRUE(index.meshes.empty());

@@ -78,8 +78,7 @@ int runMain(int argc, char** argv, WindowMain window) {
     if (window) return window(o);
   } catch (const std::logic_error& e) {
     // A fault of the build itself, such as a class registered twice.
-    std::fprintf(stderr, "swordfight: %s
-", e.what());
+    std::fprintf(stderr, "swordfight: %s\n", e.what());
     return 2;
   }
   std::puts("no window yet");

@@ -50,6 +50,7 @@ void Game::boot() {
 
 void Game::relaunch() {
   world_.reset();
+  ++launches_;
   boot();
 }
 

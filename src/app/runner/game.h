@@ -27,6 +27,8 @@ class Game {
   // Tears the world down and builds it again on the same profile folder,
   // as a new process would.
   void relaunch();
+  // Counts relaunches: the new world may sit where the old one was.
+  int launches() const { return launches_; }
   // The build index that --scene names (index or name); 0 when not given,
   // -1 when it names nothing in the build list.
   int firstScene() const;
@@ -37,6 +39,7 @@ class Game {
   AppOptions options_;
   Registry registry_;
   std::unique_ptr<World> world_;
+  int launches_ = 0;
 };
 
 std::unique_ptr<Game> makeGame(const AppOptions& options);

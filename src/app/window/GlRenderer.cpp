@@ -377,6 +377,12 @@ const std::vector<FigureClip>& GlRenderer::clipsOf(const AnimatorController& ctl
   return clipTables_.back().second;
 }
 
+void GlRenderer::forgetWorld() {
+  clipTables_.clear();
+  figures_.clear();
+  figuresFor_ = ~std::uint64_t{0};
+}
+
 void GlRenderer::keepFigureStates(const SceneIndex& index) {
   if (figuresFor_ == index.generation()) return;
   figuresFor_ = index.generation();
@@ -392,12 +398,6 @@ void GlRenderer::keepFigureStates(const SceneIndex& index) {
 }
 
 void GlRenderer::poseFigures(World& world, const SceneIndex& index, float distance) {
-  if (worldSerial_ != world.serial()) {
-    worldSerial_ = world.serial();
-    clipTables_.clear();
-    figures_.clear();
-    figuresFor_ = ~std::uint64_t{0};
-  }
   keepFigureStates(index);
   for (std::size_t i = 0; i < index.figures.size(); ++i) {
     const SceneIndex::FigureEntry& e = index.figures[i];

@@ -30,6 +30,8 @@ class GlRenderer {
 
   bool init(World& world, Log& log);
   void shutdown();
+  // Before the world is replaced by another: drops what belonged to it.
+  void forgetWorld();
   // Into a framebuffer of width x height; worldToScreen answers in a window
   // of screenW x screenH (they differ on high-density displays). `shake`
   // offsets the view a little (vibration pulse), 0 for none.
@@ -98,9 +100,8 @@ class GlRenderer {
   std::vector<FigurePart> parts_;
   std::vector<FigureState> figures_, scratchFigures_;
   std::uint64_t figuresFor_ = ~std::uint64_t{0};
-  // Controllers belong to a world: the tables are kept per world (a deque keeps them in place).
+  // Controllers belong to a world: forgetWorld() drops them (a deque keeps them in place).
   std::deque<std::pair<const AnimatorController*, std::vector<FigureClip>>> clipTables_;
-  std::uint64_t worldSerial_ = 0;
 };
 
 }  // namespace sf

@@ -41,10 +41,14 @@ SceneIndex::SceneIndex() {
 
 PlayerController* SceneIndex::player() const { return active(players); }
 
+void SceneIndex::forget() {
+  world_ = nullptr;
+  version_ = ~std::uint64_t{0};
+}
+
 bool SceneIndex::refresh(World& world) {
-  if (world_ == &world && serial_ == world.serial() && version_ == world.structureVersion()) return false;
+  if (world_ == &world && version_ == world.structureVersion()) return false;
   world_ = &world;
-  serial_ = world.serial();
   version_ = world.structureVersion();
   ++generation_;
 

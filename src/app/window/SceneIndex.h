@@ -35,6 +35,8 @@ class SceneIndex {
   SceneIndex();
   // Collects again after a change; true when it did.
   bool refresh(World& world);
+  // Before a world is replaced by another (which may reuse its address).
+  void forget();
   // Bumped by every collection, for views derived from the index.
   std::uint64_t generation() const { return generation_; }
 
@@ -74,7 +76,6 @@ class SceneIndex {
 
  private:
   const World* world_ = nullptr;
-  std::uint64_t serial_ = 0;
   std::uint64_t version_ = ~std::uint64_t{0};
   std::uint64_t generation_ = 0;
   std::vector<Component*> all_;

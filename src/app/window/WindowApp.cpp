@@ -230,6 +230,7 @@ int WindowApp::run() {
     }
 
     SceneIndex index;
+    int launches = game->launches();
     GlRenderer renderer;
     if (exitCode == 0 && !renderer.init(*world, world->log())) exitCode = 1;
     UiPainter ui;
@@ -330,7 +331,10 @@ int WindowApp::run() {
       bool step = true;
       if (scripted && runner.status() == PlaytestRunner::Status::Running) {
         PlaytestRunner::Status st = runner.tick(*game);
-        if (&game->world() != world) {  // relaunched
+        if (game->launches() != launches) {  // relaunched: a new world, maybe at the old address
+          launches = game->launches();
+          index.forget();
+          renderer.forgetWorld();
           world = &game->world();
           attachDevices(*world);
           volume = -1.0f;
