@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/runner/registration.h"
+#include "platform/packages/SimpleTargetSensor.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 #include "support/alloc_counter.h"
@@ -41,7 +42,7 @@ struct Layout {
 };
 
 // The scene through our layer: ground, crates, character capsules with a
-// sensor sphere each as a child.
+// sensor sphere each as a child, tracking the other characters.
 struct OurScene {
   Registry registry;
   std::unique_ptr<World> world;
@@ -62,6 +63,7 @@ struct OurScene {
       SceneObject& o = world->createObject("Character");
       o.transform().localPosition = p;
       o.setLayer(8);
+      o.setTag("Enemy");
       auto& cap = o.addComponent<CapsuleCollider>();
       cap.radius = 0.4f;
       cap.height = 1.8f;
@@ -71,6 +73,7 @@ struct OurScene {
       auto& sphere = s.addComponent<SphereCollider>();
       sphere.isTrigger = true;
       sphere.radius = kSensorRadius;
+      s.addComponent<SimpleTargetSensor>().tagsToDetect = {"Enemy"};
     }
     // A few seconds of steps, as in a running level.
     for (int i = 0; i < 100; ++i) world->physics().step();

@@ -33,6 +33,8 @@ void SlashDamage::findPlayer() {
   if (!_player) world().log().warning("SlashDamage: the player has no Character; hits charge no stamina");
 }
 
+void SlashDamage::triggerFilter(TriggerFilter& filter) const { filter.tag("Enemy"); }
+
 void SlashDamage::triggerEnter(Collider& other) {
   SceneObject& hit = other.object();
   if (!hit.compareTag("Enemy")) return;

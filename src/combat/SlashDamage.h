@@ -23,6 +23,7 @@ class SlashDamage final : public Component {
 
   void created() override;
   void findPlayer();
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
 
   static void reflect(ClassBuilder<SlashDamage>& c);

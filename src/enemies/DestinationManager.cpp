@@ -5,6 +5,8 @@
 
 namespace sf {
 
+void DestinationManager::triggerFilter(TriggerFilter& filter) const { filter.tag("Player"); }
+
 void DestinationManager::triggerEnter(Collider& other) {
   // The waypoint is gone for good once reached; a second collider of the
   // player entering in the same frame must not reveal or play twice.

@@ -15,6 +15,7 @@ class DestinationManager : public Component {
   bool IsLevel1 = false;
 
   void enabled() override { reached_ = false; }
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
   void ObjON();
 

@@ -5,6 +5,8 @@
 
 namespace sf {
 
+void PlayerhealthIncrementer::triggerFilter(TriggerFilter& filter) const { filter.tag("Player"); }
+
 void PlayerhealthIncrementer::triggerEnter(Collider& other) {
   // Destruction waits for the end of the frame: without the flag a second
   // collider of the player in the same frame would heal again.

@@ -9,6 +9,7 @@ class PlayerhealthIncrementer : public Component {
  public:
   int healthValue = 0;
 
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
 
   static void reflect(ClassBuilder<PlayerhealthIncrementer>& c);

@@ -57,6 +57,8 @@ void TargetSensorCore::disabled() {
   if (hasReaction()) targetsInArea.clear();
 }
 
+void TargetSensorCore::triggerFilter(TriggerFilter& filter) const { filter.tags(tagsToDetect); }
+
 void TargetSensorCore::triggerEnter(Collider& other) {
   SceneObject& o = other.object();
   if (!detects(o) || tracked(o)) return;

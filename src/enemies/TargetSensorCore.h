@@ -32,6 +32,7 @@ class TargetSensorCore : public Component {
   void started() override;
   void update() override;
   void disabled() override;
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
   void triggerExit(Collider& other) override;
 

@@ -4,6 +4,8 @@
 
 namespace sf {
 
+void collisionDetector::triggerFilter(TriggerFilter& filter) const { filter.tag(tagName); }
+
 void collisionDetector::triggerEnter(Collider& other) {
   if (!other.object().compareTag(tagName)) return;
   if (isObjectsToBeDeactivated) {

@@ -19,6 +19,7 @@ class collisionDetector : public Component {
   bool callCueEvent = false;
   SceneEvent activatedEvent;
 
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
 
   static void reflect(ClassBuilder<collisionDetector>& c);

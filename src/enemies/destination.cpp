@@ -5,6 +5,8 @@
 
 namespace sf {
 
+void destination::triggerFilter(TriggerFilter& filter) const { filter.tag("Player"); }
+
 void destination::triggerEnter(Collider& other) {
   if (!other.object().compareTag("Player")) return;
   if (levelManager) levelManager->playerReachedDistination();

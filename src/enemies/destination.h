@@ -11,6 +11,7 @@ class destination : public Component {
  public:
   Ref<levelController> levelManager;
 
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
 
   static void reflect(ClassBuilder<destination>& c);

@@ -4,6 +4,8 @@
 
 namespace sf {
 
+void level3ManagerTolv::triggerFilter(TriggerFilter& filter) const { filter.tag("Player"); }
+
 void level3ManagerTolv::triggerEnter(Collider& other) {
   if (!other.object().compareTag("Player") || !triggerDestroy) return;
   if (objToDestroy) world().destroy(*objToDestroy, 5.0f);

@@ -10,6 +10,7 @@ class level3ManagerTolv : public Component {
   bool triggerDestroy = false;
   Ref<SceneObject> objToDestroy;
 
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
 
   static void reflect(ClassBuilder<level3ManagerTolv>& c);

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "platform/physics.h"
 #include "platform/world.h"
 
 namespace sf {
 
 Transform& Component::transform() const { return object_->transform(); }
 World& Component::world() const { return object_->world(); }
+void Component::triggerFilter(TriggerFilter& filter) const { filter.everything(); }
 
 void Component::setEnabled(bool e) {
   if (enabled_ == e) return;

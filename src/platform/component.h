@@ -11,6 +11,7 @@ class SceneObject;
 class Transform;
 class World;
 class Collider;
+class TriggerFilter;
 struct ClassInfo;
 
 // Behaviour attached to a scene object. The World calls the hooks:
@@ -37,6 +38,9 @@ class Component : public Object {
   virtual void triggerEnter(Collider& other) {}
   virtual void triggerStay(Collider& other) {}
   virtual void triggerExit(Collider& other) {}
+  // What the trigger hooks react to; everything unless a handler says less,
+  // which spares the physics the pairs it would ignore.
+  virtual void triggerFilter(TriggerFilter& filter) const;
 
   SceneObject& object() const { return *object_; }
   Transform& transform() const;

@@ -135,9 +135,10 @@ float pointBoxDistance2(Vec3 p, const Prim& box) {
   return glm::dot(d, d);
 }
 
-// Exact test where a closed form exists; false in `known` for box-box and
-// box-capsule, which go to Bullet.
-bool analyticOverlap(const Prim& x, const Prim& y, bool& known) {
+// Exact test where a closed form exists, with `gap`, the distance between
+// the two surfaces (when they overlap, minus a depth they overlap by at
+// least). `known` is false for box-box and box-capsule, which go to Bullet.
+bool analyticOverlap(const Prim& x, const Prim& y, bool& known, float& gap) {
   using S = Collider::Shape;
   known = true;
   const Prim* p = &x;
@@ -148,22 +149,51 @@ bool analyticOverlap(const Prim& x, const Prim& y, bool& known) {
     switch (q->kind) {
       case S::Sphere: {
         const Vec3 d = p->a - q->a;
-        return glm::dot(d, d) <= rr * rr;
+        const float d2 = glm::dot(d, d);
+        gap = std::sqrt(d2) - rr;
+        return d2 <= rr * rr;
       }
       case S::Capsule: {
         const Vec3 d = p->a - closestOnSegment(p->a, q->a, q->b);
-        return glm::dot(d, d) <= rr * rr;
+        const float d2 = glm::dot(d, d);
+        gap = std::sqrt(d2) - rr;
+        return d2 <= rr * rr;
       }
-      case S::Box:
-        return pointBoxDistance2(p->a, *q) <= p->r * p->r;
+      case S::Box: {
+        const float d2 = pointBoxDistance2(p->a, *q);
+        // A centre inside the box has to leave it and go a radius further.
+        gap = d2 > 0.0f ? std::sqrt(d2) - p->r : -p->r;
+        return d2 <= p->r * p->r;
+      }
     }
   }
   if (p->kind == S::Capsule && q->kind == S::Capsule) {
     const float rr = p->r + q->r;
-    return segmentDistance2(p->a, p->b, q->a, q->b) <= rr * rr;
+    const float d2 = segmentDistance2(p->a, p->b, q->a, q->b);
+    gap = std::sqrt(d2) - rr;
+    return d2 <= rr * rr;
   }
   known = false;
+  gap = 0.0f;
   return false;
+}
+
+// How far any point of a shape moved from `was` to `now`, at most; the same
+// kind and size.
+float travel(const Prim& was, const Prim& now) {
+  switch (now.kind) {
+    case Collider::Shape::Sphere:
+      return glm::length(now.a - was.a);
+    case Collider::Shape::Capsule:
+      return std::max(glm::length(now.a - was.a), glm::length(now.b - was.b));
+    case Collider::Shape::Box: {
+      // The turn moves a corner by at most the basis change times the half diagonal.
+      const glm::mat3 d = glm::mat3_cast(now.rot) - glm::mat3_cast(was.rot);
+      const float turn = std::sqrt(glm::dot(d[0], d[0]) + glm::dot(d[1], d[1]) + glm::dot(d[2], d[2]));
+      return glm::length(now.a - was.a) + turn * glm::length(now.half);
+    }
+  }
+  return std::numeric_limits<float>::infinity();
 }
 
 struct AnyContact final : btCollisionWorld::ContactResultCallback {
@@ -178,17 +208,95 @@ struct AnyContact final : btCollisionWorld::ContactResultCallback {
 
 enum class EventKind : std::uint8_t { Exit, Enter, Stay };
 
+constexpr unsigned kTriggerHooks = HookTriggerEnter | HookTriggerStay | HookTriggerExit;
+// Slack on a cached gap, for the rounding of poses and distances.
+constexpr float kGapSlack = 1e-3f;
+
+unsigned hookOf(EventKind kind) {
+  switch (kind) {
+    case EventKind::Enter:
+      return HookTriggerEnter;
+    case EventKind::Stay:
+      return HookTriggerStay;
+    case EventKind::Exit:
+      return HookTriggerExit;
+  }
+  return 0;
+}
+
+// A layer outside 0..31 counts as layer 0.
+LayerMask layerOf(const SceneObject& o) {
+  const int layer = o.layer();
+  return layerBit(layer >= 0 && layer < 32 ? layer : 0);
+}
+
 }  // namespace
 
+// Tag names to filter bits. Tags past the 63rd share the last bit, so they
+// pass each other's filters: more pairs tested, none missed.
+struct TriggerFilter::Tags {
+  std::vector<std::string> names;
+  std::uint64_t bit(std::string_view tag) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == tag) return std::uint64_t{1} << i;
+    }
+    if (names.size() < 63) {
+      names.emplace_back(tag);
+      return std::uint64_t{1} << (names.size() - 1);
+    }
+    return std::uint64_t{1} << 63;
+  }
+};
+
+void TriggerFilter::everything() {
+  anyTag_ = ownBody_ = triggers_ = true;
+  layers(kAllLayers);
+}
+void TriggerFilter::tag(std::string_view tag) { tagBits_ |= interned_->bit(tag); }
+void TriggerFilter::tags(const std::vector<std::string>& tags) {
+  for (const std::string& t : tags) tag(t);
+}
+void TriggerFilter::layers(LayerMask mask) {
+  layers_ |= mask;
+  layersSet_ = true;
+}
+void TriggerFilter::ownBody() { ownBody_ = true; }
+void TriggerFilter::triggers() { triggers_ = true; }
+
 struct Physics::Impl {
+  // What the running handlers on a collider's object react to.
+  struct Want {
+    std::uint64_t tags = 0;
+    LayerMask layers = 0;
+    unsigned hooks = 0;  // trigger hooks they override; 0: no running handler
+    bool anyTag = false;
+    bool ownBody = false;
+    bool triggers = false;
+  };
+  // What the per-step passes read of a collider, packed by slot.
+  struct Hot {
+    Prim prim;
+    Vec3 fatLo{0.0f}, fatHi{0.0f};  // its box in the broadphase
+    double odometer = 0.0;          // summed travel of its shape
+    std::uint32_t shapeEpoch = 0;   // changes when its shape or size does
+    std::uint32_t fatStep = 0;      // the step its box last changed in
+    std::uint64_t tagBit = 0;
+    LayerMask layerBit = 0;
+    Want want;
+    const SceneObject* owner = nullptr;
+    bool inWorld = false;
+    bool trigger = false;
+  };
   struct Entry {
     Collider* collider = nullptr;
     RefBase ref;  // reads empty should the collider go without forget()
     std::uint32_t gen = 0;
     bool used = false;
-    bool inWorld = false;
-    bool trigger = false;
-    int pairs = 0;
+    bool queued = false;   // in `moved`
+    bool leaving = false;  // in `leavers`
+    bool requery = false;  // in `requeries`
+    std::uint32_t tagVersion = 0;
+    bool tagsRead = false;
     btCollisionObject obj;
     std::unique_ptr<btCollisionShape> shape;
     // What the shape was last built from.
@@ -196,76 +304,102 @@ struct Physics::Impl {
     Vec3 center{0.0f};
     Vec3 dims{0.0f};
     Vec3 scale{0.0f};
-    Prim prim;
-    Vec3 fatLo{0.0f}, fatHi{0.0f};  // its box in the broadphase
+    std::vector<int> pairs;  // its candidate pairs, by index
+  };
+  // A trigger and a collider whose boxes meet: a candidate pair, and once
+  // started a pair that raises events.
+  struct Pair {
+    int a = -1, b = -1;  // a is the trigger (the lower slot for two triggers)
+    std::uint32_t genA = 0, genB = 0;
+    std::uint32_t serial = 0;  // changes each time the record is reused
+    std::uint32_t epochA = 0, epochB = 0;
+    double odometerA = 0.0, odometerB = 0.0;  // at the last exact test
+    float gap = 0.0f;                         // of the last exact test; 0: test again
+    bool alive = false;
+    bool started = false;  // entered, not exited
+    bool overlap = false;  // the last exact test's outcome
+    bool known = false;    // `overlap` is the state of the step before
   };
   struct Event {
     EventKind kind;
-    int a, b;  // a is the trigger (the lower slot for two triggers)
+    int a, b;
     std::uint32_t genA, genB;
+    int pair;
+    std::uint32_t serial;
     std::uint64_t key;
   };
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  // No pairs are ever kept: queries go through the trees only.
+  // No pairs are ever kept by Bullet: queries go through the trees only.
   btNullPairCache solidPairs, triggerPairs;
   btDbvtBroadphase solidBroadphase{&solidPairs};
   btDbvtBroadphase triggerBroadphase{&triggerPairs};
   btCollisionWorld solids{&dispatcher, &solidBroadphase, &config};
   btCollisionWorld triggers{&dispatcher, &triggerBroadphase, &config};
 
+  TriggerFilter::Tags tags;
   std::vector<std::unique_ptr<Entry>> entries;
+  std::vector<Hot> hot;
   std::vector<int> freeSlots;
-  std::vector<int> triggerSlots;
-  std::vector<std::uint64_t> pairs;  // sorted keys (trigger slot << 32 | other slot)
-  std::vector<std::uint64_t> current;
+  std::vector<Pair> pairs;
+  std::vector<int> freePairs;
+  std::vector<int> moved;      // slots whose box changed since the last step
+  std::vector<int> requeries;  // triggers that came to react to triggers
+  std::vector<int> leavers;    // slots taken out of the world, kept for their exits
   std::vector<int> candidates;
-  std::vector<Event> events;
-  std::vector<Event> later;
+  std::vector<Event> exits;   // this step's exits, the pass's and earlier ones
+  std::vector<Event> events;  // this step's, in delivery order
+  std::uint32_t stepCount = 1;
+  int triggersWantingTriggers = 0;
 
   Impl() {
     solidBroadphase.m_deferedcollide = true;
     triggerBroadphase.m_deferedcollide = true;
     entries.reserve(1024);
+    hot.reserve(1024);
     freeSlots.reserve(1024);
-    triggerSlots.reserve(512);
     pairs.reserve(4096);
-    current.reserve(4096);
+    freePairs.reserve(1024);
+    moved.reserve(1024);
+    requeries.reserve(64);
+    leavers.reserve(256);
     candidates.reserve(1024);
-    events.reserve(8192);
-    later.reserve(8192);
+    exits.reserve(1024);
+    events.reserve(4096);
   }
 
   ~Impl() {
-    for (auto& e : entries) {
-      if (e->inWorld) worldOf(*e).removeCollisionObject(&e->obj);
+    for (std::size_t s = 0; s < entries.size(); ++s) {
+      if (hot[s].inWorld) worldOf(static_cast<int>(s)).removeCollisionObject(&entries[s]->obj);
     }
   }
 
-  btCollisionWorld& worldOf(const Entry& e) { return e.trigger ? triggers : solids; }
+  Entry& entry(int slot) { return *entries[static_cast<std::size_t>(slot)]; }
+  Hot& hotOf(int slot) { return hot[static_cast<std::size_t>(slot)]; }
+  btCollisionWorld& worldOf(int slot) { return hotOf(slot).trigger ? triggers : solids; }
 
   static std::uint64_t key(int a, int b) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
   }
-  static int keyA(std::uint64_t k) { return static_cast<int>(k >> 32); }
-  static int keyB(std::uint64_t k) { return static_cast<int>(k & 0xffffffffu); }
 
   Entry* entryOf(const btCollisionObject* o) {
     const int slot = o->getUserIndex();
     if (slot < 0 || slot >= static_cast<int>(entries.size())) return nullptr;
-    Entry* e = entries[static_cast<std::size_t>(slot)].get();
-    return e->used && e->inWorld ? e : nullptr;
+    Entry& e = entry(slot);
+    return e.used && hotOf(slot).inWorld ? &e : nullptr;
   }
 
-  bool valid(int slot, std::uint32_t gen) const {
-    const Entry& e = *entries[static_cast<std::size_t>(slot)];
+  bool valid(int slot, std::uint32_t gen) {
+    const Entry& e = entry(slot);
     return e.used && e.gen == gen && e.ref.object() != nullptr;
   }
 
   // Rebuilds the Bullet shape and pose when the object moved or the
   // collider's fields changed: 0 nothing did, 1 it moved, 2 it changed shape.
-  int syncEntry(Entry& e) {
+  int syncEntry(int slot) {
+    Entry& e = entry(slot);
+    Hot& h = hotOf(slot);
     Collider& c = *e.collider;
     const Mat4 m = c.transform().localToWorld();
     Vec3 dims(0.0f);
@@ -291,14 +425,16 @@ struct Physics::Impl {
     if (shapeChanged) e.scale = scale;
     e.center = c.center;
     e.dims = dims;
-    e.prim = makePrim(c, m);
-    const Prim& p = e.prim;
+    const Prim was = h.prim;
+    h.prim = makePrim(c, m);
+    const Prim& p = h.prim;
     if (shapeChanged) {
+      ++h.shapeEpoch;
       switch (p.kind) {
         case Collider::Shape::Box: {
-          const Vec3 h = glm::max(p.half, Vec3(1e-4f));
-          auto box = std::make_unique<btBoxShape>(toBt(h));
-          const float minHalf = std::min(h.x, std::min(h.y, h.z));
+          const Vec3 half = glm::max(p.half, Vec3(1e-4f));
+          auto box = std::make_unique<btBoxShape>(toBt(half));
+          const float minHalf = std::min(half.x, std::min(half.y, half.z));
           box->setMargin(std::min(0.04f, minHalf * 0.25f));
           e.shape = std::move(box);
           break;
@@ -311,6 +447,8 @@ struct Physics::Impl {
           break;
       }
       e.obj.setCollisionShape(e.shape.get());
+    } else {
+      h.odometer += travel(was, p);
     }
     btTransform t;
     t.setOrigin(toBt(primCenter(p)));
@@ -320,73 +458,138 @@ struct Physics::Impl {
   }
 
   // A shape that moves gets a broadphase box a little larger than itself, so
-  // that moving a little needs no tree update; a still one keeps a tight box.
+  // that moving a little needs no tree update and keeps its pairs; a still
+  // one keeps a tight box.
   static constexpr float kFatMargin = 0.3f;
-  void refreshBounds(Entry& e, bool reshaped) {
+  void refreshBounds(int slot, bool reshaped) {
+    Hot& h = hotOf(slot);
     Vec3 lo(0.0f), hi(0.0f);
-    primBounds(e.prim, lo, hi);
-    if (!reshaped && glm::all(glm::greaterThanEqual(lo, e.fatLo)) &&
-        glm::all(glm::lessThanEqual(hi, e.fatHi)))
+    primBounds(h.prim, lo, hi);
+    if (!reshaped && glm::all(glm::greaterThanEqual(lo, h.fatLo)) &&
+        glm::all(glm::lessThanEqual(hi, h.fatHi)))
       return;
     const float margin = reshaped ? 1e-3f : kFatMargin;
-    e.fatLo = lo - Vec3(margin);
-    e.fatHi = hi + Vec3(margin);
+    h.fatLo = lo - Vec3(margin);
+    h.fatHi = hi + Vec3(margin);
+    h.fatStep = stepCount;
     btBroadphaseInterface& bp =
-        e.trigger ? static_cast<btBroadphaseInterface&>(triggerBroadphase) : solidBroadphase;
-    bp.setAabb(e.obj.getBroadphaseHandle(), toBt(e.fatLo), toBt(e.fatHi), &dispatcher);
+        h.trigger ? static_cast<btBroadphaseInterface&>(triggerBroadphase) : solidBroadphase;
+    Entry& e = entry(slot);
+    bp.setAabb(e.obj.getBroadphaseHandle(), toBt(h.fatLo), toBt(h.fatHi), &dispatcher);
+    if (!e.queued) {
+      e.queued = true;
+      moved.push_back(slot);
+    }
   }
 
-  void insert(Entry& e) {
-    e.trigger = e.collider->isTrigger;
-    const int group = e.trigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::DefaultFilter;
-    worldOf(e).addCollisionObject(&e.obj, group, btBroadphaseProxy::AllFilter);
-    e.inWorld = true;
-    refreshBounds(e, true);
-    if (e.trigger) triggerSlots.push_back(e.collider->proxy);
+  void insert(int slot) {
+    Entry& e = entry(slot);
+    Hot& h = hotOf(slot);
+    h.trigger = e.collider->isTrigger;
+    const int group = h.trigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::DefaultFilter;
+    worldOf(slot).addCollisionObject(&e.obj, group, btBroadphaseProxy::AllFilter);
+    h.inWorld = true;
+    refreshBounds(slot, true);
   }
 
-  void takeOut(Entry& e) {
-    if (!e.inWorld) return;
-    worldOf(e).removeCollisionObject(&e.obj);
-    e.inWorld = false;
-    if (e.trigger) std::erase(triggerSlots, e.collider->proxy);
+  void takeOut(int slot) {
+    Hot& h = hotOf(slot);
+    if (!h.inWorld) return;
+    Entry& e = entry(slot);
+    worldOf(slot).removeCollisionObject(&e.obj);
+    h.inWorld = false;
+    if (!e.leaving) {
+      e.leaving = true;
+      leavers.push_back(slot);
+    }
   }
 
   void release(int slot) {
-    Entry& e = *entries[static_cast<std::size_t>(slot)];
-    takeOut(e);
+    takeOut(slot);
+    Entry& e = entry(slot);
     e.collider->proxy = -1;
     e.collider = nullptr;
     e.ref.reset();
     e.used = false;
     ++e.gen;
-    e.pairs = 0;
     e.shape.reset();
     e.obj.setCollisionShape(nullptr);
+    hotOf(slot) = Hot{};
     freeSlots.push_back(slot);
   }
 
-  void sync() {
-    for (auto& up : entries) {
-      Entry& e = *up;
-      if (!e.used || !e.inWorld) continue;
-      if (e.collider->isTrigger != e.trigger) {
-        takeOut(e);
-        syncEntry(e);
-        insert(e);
-        continue;
-      }
-      if (const int change = syncEntry(e)) refreshBounds(e, change == 2);
+  // ---- candidate pairs ----
+
+  int findPair(int a, int b) {
+    const Entry& ea = entry(a);
+    const Entry& eb = entry(b);
+    const std::vector<int>& shorter = ea.pairs.size() <= eb.pairs.size() ? ea.pairs : eb.pairs;
+    for (const int i : shorter) {
+      const Pair& p = pairs[static_cast<std::size_t>(i)];
+      if (p.a == a && p.b == b) return i;
+    }
+    return -1;
+  }
+
+  void ensurePair(int a, int b, bool known) {
+    if (findPair(a, b) >= 0) return;
+    int i;
+    if (!freePairs.empty()) {
+      i = freePairs.back();
+      freePairs.pop_back();
+    } else {
+      i = static_cast<int>(pairs.size());
+      pairs.emplace_back();
+    }
+    Pair& p = pairs[static_cast<std::size_t>(i)];
+    const std::uint32_t serial = p.serial + 1;
+    p = Pair{};
+    p.serial = serial;
+    p.a = a;
+    p.b = b;
+    p.genA = entry(a).gen;
+    p.genB = entry(b).gen;
+    p.alive = true;
+    p.known = known;
+    entry(a).pairs.push_back(i);
+    entry(b).pairs.push_back(i);
+  }
+
+  static void unlink(std::vector<int>& list, int i) {
+    auto it = std::find(list.begin(), list.end(), i);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+  }
+
+  void dropPair(int i) {
+    Pair& p = pairs[static_cast<std::size_t>(i)];
+    unlink(entry(p.a).pairs, i);
+    unlink(entry(p.b).pairs, i);
+    p.alive = false;
+    ++p.serial;
+    freePairs.push_back(i);
+  }
+
+  Event eventOf(EventKind kind, int i) const {
+    const Pair& p = pairs[static_cast<std::size_t>(i)];
+    return Event{kind, p.a, p.b, p.genA, p.genB, i, p.serial, key(p.a, p.b)};
+  }
+
+  // Its pairs end now: those started exit at the next delivery.
+  void endPairs(int slot) {
+    std::vector<int>& list = entry(slot).pairs;
+    while (!list.empty()) {
+      const int i = list.back();
+      if (pairs[static_cast<std::size_t>(i)].started) exits.push_back(eventOf(EventKind::Exit, i));
+      dropPair(i);
     }
   }
 
-  bool exactOverlap(Entry& x, Entry& y) {
-    bool known = false;
-    const bool hit = analyticOverlap(x.prim, y.prim, known);
-    if (known) return hit;
-    AnyContact cb;
-    solids.contactPairTest(&x.obj, &y.obj, cb);
-    return cb.hit;
+  // Its pairs end without exits.
+  void forgetPairs(int slot) {
+    std::vector<int>& list = entry(slot).pairs;
+    while (!list.empty()) dropPair(list.back());
   }
 
   struct Gather final : btBroadphaseAabbCallback {
@@ -405,60 +608,182 @@ struct Physics::Impl {
     bp.aabbTest(toBt(lo), toBt(hi), g);
   }
 
-  void findOverlaps() {
-    current.clear();
-    for (const int t : triggerSlots) {
-      Entry& te = *entries[static_cast<std::size_t>(t)];
-      Vec3 lo(0.0f), hi(0.0f);
-      primBounds(te.prim, lo, hi);
-      const SceneObject* owner = &te.collider->object();
-      gatherAabb(solidBroadphase, lo, hi);
-      for (const int s : candidates) {
-        Entry& se = *entries[static_cast<std::size_t>(s)];
-        if (&se.collider->object() == owner) continue;
-        if (exactOverlap(te, se)) current.push_back(key(t, s));
+  // New candidate pairs for the colliders whose boxes changed: every trigger
+  // and solid whose boxes meet has a record, and two triggers have one while
+  // either reacts to triggers. A pair found now did not overlap before (its
+  // boxes did not meet), so its first overlap is an enter.
+  void findCandidates() {
+    for (const int slot : moved) {
+      Entry& e = entry(slot);
+      e.queued = false;
+      const Hot& h = hotOf(slot);
+      if (!e.used || !h.inWorld) continue;
+      const SceneObject* owner = h.owner;
+      if (!h.trigger) {
+        gatherAabb(triggerBroadphase, h.fatLo, h.fatHi);
+        for (const int t : candidates) {
+          if (hotOf(t).owner != owner) ensurePair(t, slot, true);
+        }
+        continue;
       }
-      gatherAabb(triggerBroadphase, lo, hi);
+      gatherAabb(solidBroadphase, h.fatLo, h.fatHi);
       for (const int s : candidates) {
-        if (s <= t) continue;
-        Entry& se = *entries[static_cast<std::size_t>(s)];
-        if (&se.collider->object() == owner) continue;
-        if (exactOverlap(te, se)) current.push_back(key(t, s));
+        if (hotOf(s).owner != owner) ensurePair(slot, s, true);
+      }
+      if (triggersWantingTriggers > 0) pairTriggers(slot, true);
+    }
+    moved.clear();
+    // A trigger that came to react to triggers: those already inside enter silently.
+    for (const int slot : requeries) {
+      Entry& e = entry(slot);
+      e.requery = false;
+      if (e.used && hotOf(slot).inWorld) pairTriggers(slot, false);
+    }
+    requeries.clear();
+  }
+
+  void pairTriggers(int slot, bool known) {
+    const Hot& h = hotOf(slot);
+    gatherAabb(triggerBroadphase, h.fatLo, h.fatHi);
+    for (const int t : candidates) {
+      const Hot& o = hotOf(t);
+      if (t == slot || o.owner == h.owner || !(h.want.triggers || o.want.triggers)) continue;
+      ensurePair(std::min(slot, t), std::max(slot, t), known);
+    }
+  }
+
+  // ---- filters ----
+
+  void readFilters(int slot) {
+    Entry& e = entry(slot);
+    Hot& h = hotOf(slot);
+    const SceneObject& o = *h.owner;
+    if (!e.tagsRead || e.tagVersion != o.tagVersion()) {
+      e.tagsRead = true;
+      e.tagVersion = o.tagVersion();
+      h.tagBit = tags.bit(o.tag());
+      h.layerBit = layerOf(o);
+    }
+    Want w;
+    if (o.triggerHandlerCount() > 0) {
+      for (const auto& owned : o.components()) {
+        const Component& c = *owned;
+        if (!c.life_.running) continue;
+        const unsigned hooks = c.classInfo() ? c.classInfo()->hooks & kTriggerHooks : kTriggerHooks;
+        if (!hooks) continue;
+        TriggerFilter f(tags);
+        c.triggerFilter(f);
+        w.hooks |= hooks;
+        w.tags |= f.tagBits_;
+        w.layers |= f.layersSet_ ? f.layers_ : kAllLayers;
+        w.anyTag |= f.anyTag_;
+        w.ownBody |= f.ownBody_;
+        w.triggers |= f.triggers_;
       }
     }
-    std::sort(current.begin(), current.end());
-  }
-
-  void pushEvent(std::vector<Event>& out, EventKind kind, std::uint64_t k) {
-    const int a = keyA(k), b = keyB(k);
-    out.push_back(Event{kind, a, b, entries[static_cast<std::size_t>(a)]->gen,
-                        entries[static_cast<std::size_t>(b)]->gen, k});
-  }
-
-  void diff() {
-    // Exits first, so that a collider that leaves and another that enters in
-    // the same step reach a tracker in that order.
-    events.clear();
-    later.clear();
-    std::size_t i = 0, j = 0;
-    while (i < pairs.size() || j < current.size()) {
-      if (j == current.size() || (i < pairs.size() && pairs[i] < current[j])) {
-        pushEvent(events, EventKind::Exit, pairs[i++]);
-      } else if (i == pairs.size() || current[j] < pairs[i]) {
-        pushEvent(later, EventKind::Enter, current[j++]);
-      } else {
-        pushEvent(later, EventKind::Stay, current[j]);
-        ++i;
-        ++j;
-      }
+    if (h.trigger && w.triggers && !h.want.triggers && !e.requery) {
+      e.requery = true;
+      requeries.push_back(slot);
     }
-    events.insert(events.end(), later.begin(), later.end());
-    pairs.swap(current);
+    h.want = w;
+    if (h.trigger && w.triggers) ++triggersWantingTriggers;
   }
 
-  void erasePair(std::uint64_t k) {
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), k);
-    if (it != pairs.end() && *it == k) pairs.erase(it);
+  // Whether the handlers on `self`'s object react to `other`.
+  static bool reacts(const Hot& self, const Hot& other) {
+    const Want& w = self.want;
+    if (!w.hooks || !(w.layers & other.layerBit)) return false;
+    if (!w.anyTag && !(w.tags & other.tagBit)) return false;
+    if (self.trigger && other.trigger && !w.triggers) return false;
+    return w.ownBody || !self.owner->isChildOf(*other.owner);
+  }
+
+  // ---- the step ----
+
+  void sync(bool filters) {
+    if (filters) triggersWantingTriggers = 0;
+    for (std::size_t s = 0; s < entries.size(); ++s) {
+      const int slot = static_cast<int>(s);
+      Entry& e = *entries[s];
+      if (!e.used || !hot[s].inWorld) continue;
+      if (e.collider->isTrigger != hot[s].trigger) {
+        // Pairs keyed by its old role end; new ones start from scratch.
+        endPairs(slot);
+        takeOut(slot);
+        syncEntry(slot);
+        insert(slot);
+      } else if (const int change = syncEntry(slot)) {
+        refreshBounds(slot, change == 2);
+      }
+      if (filters) readFilters(slot);
+    }
+  }
+
+  bool exactOverlap(int a, int b, float& gap) {
+    bool known = false;
+    const bool hit = analyticOverlap(hotOf(a).prim, hotOf(b).prim, known, gap);
+    if (known) return hit;
+    AnyContact cb;
+    solids.contactPairTest(&entry(a).obj, &entry(b).obj, cb);
+    return cb.hit;
+  }
+
+  static bool boxesMeet(const Hot& x, const Hot& y) {
+    return glm::all(glm::lessThanEqual(x.fatLo, y.fatHi)) && glm::all(glm::lessThanEqual(y.fatLo, x.fatHi));
+  }
+
+  // Tests the candidate pairs someone reacts to and the started ones;
+  // collects the exits, enters and (for stay handlers) stays.
+  void testPairs() {
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      Pair& p = pairs[i];
+      if (!p.alive) continue;
+      const int index = static_cast<int>(i);
+      const Hot& a = hot[static_cast<std::size_t>(p.a)];
+      const Hot& b = hot[static_cast<std::size_t>(p.b)];
+      if (!a.inWorld || !b.inWorld ||
+          ((a.fatStep == stepCount || b.fatStep == stepCount) && !boxesMeet(a, b))) {
+        if (p.started) exits.push_back(eventOf(EventKind::Exit, index));
+        dropPair(index);
+        continue;
+      }
+      if (!p.started && !reacts(a, b) && !reacts(b, a)) {
+        p.known = false;
+        continue;
+      }
+      const bool retest =
+          p.gap == 0.0f || p.epochA != a.shapeEpoch || p.epochB != b.shapeEpoch ||
+          (a.odometer - p.odometerA) + (b.odometer - p.odometerB) >= std::fabs(p.gap) - kGapSlack;
+      if (retest) {
+        p.overlap = exactOverlap(p.a, p.b, p.gap);
+        p.epochA = a.shapeEpoch;
+        p.epochB = b.shapeEpoch;
+        p.odometerA = a.odometer;
+        p.odometerB = b.odometer;
+      }
+      if (p.started) {
+        if (!p.overlap) {
+          p.started = false;
+          exits.push_back(eventOf(EventKind::Exit, index));
+        } else if ((a.want.hooks | b.want.hooks) & HookTriggerStay) {
+          events.push_back(eventOf(EventKind::Stay, index));
+        }
+      } else if (p.overlap) {
+        p.started = true;
+        if (p.known) events.push_back(eventOf(EventKind::Enter, index));
+      }
+      p.known = true;
+    }
+  }
+
+  // Exits first, so that a collider that leaves and another that enters in
+  // the same step reach a tracker in that order; then by pair.
+  void order() {
+    auto byKey = [](const Event& x, const Event& y) { return x.key < y.key; };
+    std::sort(exits.begin(), exits.end(), byKey);
+    std::sort(events.begin(), events.end(), byKey);
+    events.insert(events.begin(), exits.begin(), exits.end());
+    exits.clear();
   }
 
   static void call(EventKind kind, Component& c, Collider& other) {
@@ -475,34 +800,33 @@ struct Physics::Impl {
     }
   }
 
-  // Calls every running component of `side`'s object with `other`; stops as
-  // soon as a callback destroyed either collider or (for enter and stay)
-  // took `side` out of the world.
+  // Calls the running handlers of the hook on `side`'s object with `other`;
+  // stops as soon as a callback destroyed either collider or (for enter and
+  // stay) took `side` out of the world.
   void deliver(EventKind kind, int side, int other, std::uint32_t sideGen, std::uint32_t otherGen) {
-    Collider* sc = entries[static_cast<std::size_t>(side)]->collider;
-    Collider* oc = entries[static_cast<std::size_t>(other)]->collider;
+    Collider* sc = entry(side).collider;
+    Collider* oc = entry(other).collider;
     SceneObject& obj = sc->object();
+    const unsigned hook = hookOf(kind);
     for (std::size_t i = 0; i < obj.components().size(); ++i) {
       if (!valid(side, sideGen) || !valid(other, otherGen)) return;
-      if (kind != EventKind::Exit && !entries[static_cast<std::size_t>(side)]->inWorld) return;
+      if (kind != EventKind::Exit && !hotOf(side).inWorld) return;
       Component& comp = *obj.components()[i];
-      if (comp.lifecycle().running) call(kind, comp, *oc);
+      const ClassInfo* cls = comp.classInfo();
+      if (comp.life_.running && (!cls || (cls->hooks & hook))) call(kind, comp, *oc);
     }
   }
 
-  bool bothIn(int a, int b) const {
-    return entries[static_cast<std::size_t>(a)]->inWorld && entries[static_cast<std::size_t>(b)]->inWorld;
-  }
-
   void dispatch() {
-    // Index loop: nothing here appends to `events` while it runs.
+    // Index loop: callbacks append only to `exits`, delivered next step.
     for (std::size_t i = 0; i < events.size(); ++i) {
       const Event ev = events[i];
       if (!valid(ev.a, ev.genA) || !valid(ev.b, ev.genB)) continue;
-      if (ev.kind != EventKind::Exit && !bothIn(ev.a, ev.b)) {
+      if (ev.kind != EventKind::Exit && !(hotOf(ev.a).inWorld && hotOf(ev.b).inWorld)) {
         // Left during this step's callbacks before its enter was delivered:
-        // forget the pair so that no exit follows.
-        if (ev.kind == EventKind::Enter) erasePair(ev.key);
+        // the pair ends so that no exit follows.
+        Pair& p = pairs[static_cast<std::size_t>(ev.pair)];
+        if (ev.kind == EventKind::Enter && p.alive && p.serial == ev.serial) p.started = false;
         continue;
       }
       // Once one side heard an enter the pair stands; the other side hears
@@ -510,6 +834,39 @@ struct Physics::Impl {
       deliver(ev.kind, ev.a, ev.b, ev.genA, ev.genB);
       deliver(ev.kind, ev.b, ev.a, ev.genB, ev.genA);
     }
+    events.clear();
+  }
+
+  // Colliders taken out of the world are kept until their pairs ended.
+  void reap() {
+    std::size_t kept = 0;
+    for (const int slot : leavers) {
+      Entry& e = entry(slot);
+      if (!e.used || hotOf(slot).inWorld) {
+        e.leaving = false;
+      } else if (e.pairs.empty()) {
+        e.leaving = false;
+        release(slot);
+      } else {
+        leavers[kept++] = slot;
+      }
+    }
+    leavers.resize(kept);
+  }
+
+  void step() {
+    sync(true);
+    // No pair pass ever rebalances the trees; do its share of that here.
+    for (btDbvtBroadphase* bp : {&solidBroadphase, &triggerBroadphase}) {
+      btDbvt& tree = bp->m_sets[0];
+      if (tree.m_root) tree.optimizeIncremental(1 + tree.m_leaves * 5 / 100);
+    }
+    findCandidates();
+    testPairs();
+    order();
+    dispatch();
+    reap();
+    ++stepCount;
   }
 
   struct Query;
@@ -517,31 +874,14 @@ struct Physics::Impl {
   struct AllRays;
   struct Sweep;
   bool rayClosest(btCollisionWorld& w, const btVector3& from, const btVector3& to, float length,
-                  LayerMask mask, RaycastHit& hit);
-
-  // Colliders taken out of the world are kept until their last pair exited.
-  void reap() {
-    for (auto& e : entries) e->pairs = 0;
-    for (const std::uint64_t k : pairs) {
-      ++entries[static_cast<std::size_t>(keyA(k))]->pairs;
-      ++entries[static_cast<std::size_t>(keyB(k))]->pairs;
-    }
-    for (std::size_t s = 0; s < entries.size(); ++s) {
-      Entry& e = *entries[s];
-      if (e.used && !e.inWorld && e.pairs == 0) release(static_cast<int>(s));
-    }
-  }
+                  LayerMask mask, const SceneObject* ignore, RaycastHit& hit);
 };
 
 Physics::Physics(World& world) : impl_(std::make_unique<Impl>()), world_(world) {}
 Physics::~Physics() = default;
 
 namespace {
-// A layer outside 0..31 counts as layer 0.
-bool layerAllowed(const Collider& c, LayerMask mask) {
-  const int layer = c.object().layer();
-  return (mask & layerBit(layer >= 0 && layer < 32 ? layer : 0)) != 0;
-}
+bool layerAllowed(const Collider& c, LayerMask mask) { return (mask & layerOf(c.object())) != 0; }
 
 RaycastHit makeHit(Collider* collider, const btVector3& point, const btVector3& normal, btScalar fraction,
                    float length) {
@@ -606,8 +946,8 @@ struct Physics::Impl::Sweep final : btCollisionWorld::ClosestConvexResultCallbac
 };
 
 bool Physics::Impl::rayClosest(btCollisionWorld& w, const btVector3& from, const btVector3& to, float length,
-                               LayerMask mask, RaycastHit& hit) {
-  ClosestRay cb(Query{this, mask}, from, to);
+                               LayerMask mask, const SceneObject* ignore, RaycastHit& hit) {
+  ClosestRay cb(Query{this, mask, ignore}, from, to);
   w.rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   const Entry* e = entryOf(cb.m_collisionObject);
@@ -617,16 +957,16 @@ bool Physics::Impl::rayClosest(btCollisionWorld& w, const btVector3& from, const
 }
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask,
-                      bool hitTriggers) {
+                      bool hitTriggers, const SceneObject* ignore) {
   const float len2 = glm::dot(direction, direction);
   if (!(len2 > 1e-12f) || !(maxDistance > 0.0f) || mask == 0) return false;
   const float length = std::min(maxDistance, kFarDistance);
   const Vec3 dir = direction / std::sqrt(len2);
   const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
-  bool any = impl_->rayClosest(impl_->solids, from, to, length, mask, hit);
+  bool any = impl_->rayClosest(impl_->solids, from, to, length, mask, ignore, hit);
   if (hitTriggers) {
     RaycastHit t;
-    if (impl_->rayClosest(impl_->triggers, from, to, length, mask, t) &&
+    if (impl_->rayClosest(impl_->triggers, from, to, length, mask, ignore, t) &&
         (!any || t.distance < hit.distance)) {
       hit = t;
       any = true;
@@ -668,10 +1008,11 @@ int Physics::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& ou
   auto scan = [&](btDbvtBroadphase& bp) {
     impl_->gatherAabb(bp, lo, hi);
     for (const int s : impl_->candidates) {
-      Impl::Entry& e = *impl_->entries[static_cast<std::size_t>(s)];
+      Impl::Entry& e = impl_->entry(s);
       if (!layerAllowed(*e.collider, mask)) continue;
       bool known = false;
-      bool hit = analyticOverlap(probe, e.prim, known);
+      float gap = 0.0f;
+      bool hit = analyticOverlap(probe, impl_->hotOf(s).prim, known, gap);
       if (!known) {
         AnyContact cb;
         impl_->solids.contactPairTest(&obj, &e.obj, cb);
@@ -705,31 +1046,22 @@ bool Physics::capsuleCast(Vec3 from, float radius, float height, Vec3 delta, Ray
   return true;
 }
 
-void Physics::syncTransforms() { impl_->sync(); }
+void Physics::syncTransforms() { impl_->sync(false); }
 
-void Physics::step() {
-  impl_->sync();
-  // No pair pass ever rebalances the trees; do its share of that here.
-  for (btDbvtBroadphase* bp : {&impl_->solidBroadphase, &impl_->triggerBroadphase}) {
-    btDbvt& tree = bp->m_sets[0];
-    if (tree.m_root) tree.optimizeIncremental(1 + tree.m_leaves * 5 / 100);
-  }
-  impl_->findOverlaps();
-  impl_->diff();
-  impl_->dispatch();
-  impl_->reap();
+void Physics::step() { impl_->step(); }
+
+int Physics::triggerPairCount() const {
+  return static_cast<int>(std::count_if(impl_->pairs.begin(), impl_->pairs.end(),
+                                        [](const Impl::Pair& p) { return p.alive && p.started; }));
 }
-
-int Physics::triggerPairCount() const { return static_cast<int>(impl_->pairs.size()); }
 
 void Physics::add(Collider& c) {
   if (c.object().isTemplate()) return;
   Impl& m = *impl_;
   if (c.proxy >= 0) {
-    Impl::Entry& e = *m.entries[static_cast<std::size_t>(c.proxy)];
-    if (e.inWorld) return;
-    m.syncEntry(e);
-    m.insert(e);
+    if (m.hotOf(c.proxy).inWorld) return;
+    m.syncEntry(c.proxy);
+    m.insert(c.proxy);
     return;
   }
   int slot;
@@ -739,34 +1071,35 @@ void Physics::add(Collider& c) {
   } else {
     slot = static_cast<int>(m.entries.size());
     m.entries.push_back(std::make_unique<Impl::Entry>());
+    m.hot.emplace_back();
   }
-  Impl::Entry& e = *m.entries[static_cast<std::size_t>(slot)];
+  Impl::Entry& e = m.entry(slot);
   e.collider = &c;
   e.ref.assign(&c);
   e.used = true;
-  e.pairs = 0;
+  e.tagsRead = false;
   e.pose = Mat4(0.0f);
   e.obj.setUserIndex(slot);
   e.obj.setUserPointer(&c);
+  if (e.pairs.capacity() == 0) e.pairs.reserve(c.isTrigger ? 32 : 8);
+  m.hotOf(slot).owner = &c.object();
   c.proxy = slot;
-  m.syncEntry(e);
-  m.insert(e);
+  m.syncEntry(slot);
+  m.insert(slot);
 }
 
 void Physics::remove(Collider& c) {
-  if (c.proxy < 0) return;
   // Kept until the next step reports its exits.
-  impl_->takeOut(*impl_->entries[static_cast<std::size_t>(c.proxy)]);
+  if (c.proxy >= 0) impl_->takeOut(c.proxy);
 }
 
 void Physics::forget(Component& comp) {
   auto* c = dynamic_cast<Collider*>(&comp);
   if (!c || c->proxy < 0) return;
-  Impl& m = *impl_;
-  const int slot = c->proxy;
   // Destroyed: its pairs end without an exit.
-  std::erase_if(m.pairs, [slot](std::uint64_t k) { return Impl::keyA(k) == slot || Impl::keyB(k) == slot; });
-  m.release(slot);
+  const int slot = c->proxy;
+  impl_->forgetPairs(slot);
+  impl_->release(slot);
 }
 
 void Collider::enabled() { world().physics().add(*this); }

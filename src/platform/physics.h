@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.h"
@@ -77,16 +79,56 @@ class CapsuleCollider final : public Collider {
   static void reflect(ClassBuilder<CapsuleCollider>& c);
 };
 
+// What a component's trigger hooks react to, filled in by
+// Component::triggerFilter. A pair is tested only when a running handler on
+// one of its two objects reacts to the other collider; the handlers still
+// check what they get. Tags and layers add up over the handlers of an object.
+class TriggerFilter {
+ public:
+  // Every collider, own body and triggers included (the default).
+  void everything();
+  // Colliders whose object has this tag.
+  void tag(std::string_view tag);
+  void tags(const std::vector<std::string>& tags);
+  // Only colliders on these layers (all by default).
+  void layers(LayerMask mask);
+  // Also colliders on the handler's own object's parents.
+  void ownBody();
+  // For a trigger's handler: also other triggers.
+  void triggers();
+
+ private:
+  friend class Physics;
+  struct Tags;
+  explicit TriggerFilter(Tags& interned) : interned_(&interned) {}
+  Tags* interned_;
+  std::uint64_t tagBits_ = 0;
+  LayerMask layers_ = 0;
+  bool layersSet_ = false;
+  bool anyTag_ = false;
+  bool ownBody_ = false;
+  bool triggers_ = false;
+};
+
 // The collision world on Bullet (no dynamics). Solid colliders live in one
-// broadphase; triggers are kept out of it in a small one of their own. Each
-// step a trigger queries the solids with its bounds and runs an exact shape
-// test, so the solids' broadphase never keeps pairs.
+// broadphase; triggers are kept out of it in a small one of their own.
+// Each collider has a box a little larger than itself; while it stays inside
+// that box its candidate pairs (the triggers and colliders whose boxes meet
+// it) stay as they are. Each step a candidate pair that some handler reacts
+// to gets an exact shape test, unless neither side moved far enough since
+// the last one to change its outcome.
 //
 // Trigger events, at each fixed step:
 //  - enter on the first step two colliders overlap, stay on each later one,
 //    exit on the first step they no longer do;
 //  - the trigger's components get the other collider, the other object's
-//    components get the trigger; only running components are called;
+//    components get the trigger; only running components that override the
+//    hook are called, in the order of the components on the object;
+//  - a pair starts only when a running handler on either object reacts to
+//    the other collider (TriggerFilter); a collider that was already inside
+//    when a handler started to react to it (its tag was added, say) enters
+//    silently, as if the handler had ignored its enter; once started, a pair
+//    runs to its exit whatever the filters say meanwhile;
 //  - two colliders on the same object never pair;
 //  - a collider that is disabled or deactivated leaves its pairs at the next
 //    step: the side that is still running gets exit;
@@ -102,9 +144,10 @@ class Physics {
   Physics(const Physics&) = delete;
   Physics& operator=(const Physics&) = delete;
 
-  // First solid hit along the ray (with `hitTriggers`, triggers too).
+  // First solid hit along the ray (with `hitTriggers`, triggers too),
+  // ignoring colliders on `ignore` and its children.
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask = kAllLayers,
-               bool hitTriggers = false);
+               bool hitTriggers = false, const SceneObject* ignore = nullptr);
   // All hits, nearest first; returns their number. `out` is cleared first.
   int raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RaycastHit>& out,
                  LayerMask mask = kAllLayers, bool hitTriggers = false);
@@ -123,7 +166,7 @@ class Physics {
   // Moves the shapes whose object moved since the last sync.
   void syncTransforms();
 
-  // Number of overlapping trigger pairs after the last step.
+  // Number of started trigger pairs after the last step.
   int triggerPairCount() const;
 
   // Called by colliders and the world.

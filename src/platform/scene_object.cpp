@@ -6,6 +6,13 @@
 
 namespace sf {
 
+namespace {
+// An unregistered class may handle anything.
+bool handlesTriggers(const ClassInfo* cls) {
+  return !cls || (cls->hooks & (HookTriggerEnter | HookTriggerStay | HookTriggerExit)) != 0;
+}
+}  // namespace
+
 SceneObject::SceneObject(World& world, std::string name)
     : world_(&world), name_(std::move(name)), transform_(*this) {}
 
@@ -120,16 +127,19 @@ Component& SceneObject::adoptComponent(std::unique_ptr<Component> c) {
   const ClassInfo* cls = ref.classInfo();
   if (!cls) cls = world_->registry().find(std::type_index(typeid(ref)));
   ref.bind(*this, cls);
+  if (handlesTriggers(cls)) ++triggerHandlers_;
   components_.push_back(std::move(c));
   world_->componentAdded(ref);
   return ref;
 }
 
 std::unique_ptr<Component> SceneObject::releaseComponent(Component& c) {
-  auto it = std::find_if(components_.begin(), components_.end(), [&](const auto& p) { return p.get() == &c; });
+  auto it =
+      std::find_if(components_.begin(), components_.end(), [&](const auto& p) { return p.get() == &c; });
   if (it == components_.end()) return nullptr;
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
+  if (handlesTriggers(owned->classInfo())) --triggerHandlers_;
   return owned;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,10 +27,20 @@ class SceneObject final : public Object {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag) {
+    tag_ = std::move(tag);
+    ++tagVersion_;
+  }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) {
+    layer_ = layer;
+    ++tagVersion_;
+  }
+  // Changes each time the tag or the layer is set.
+  std::uint32_t tagVersion() const { return tagVersion_; }
+  // Components whose class handles trigger events.
+  int triggerHandlerCount() const { return triggerHandlers_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -99,6 +110,8 @@ class SceneObject final : public Object {
   World* world_;
   std::string name_;
   std::string tag_ = "Untagged";
+  std::uint32_t tagVersion_ = 0;
+  int triggerHandlers_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

@@ -4,6 +4,8 @@
 
 namespace sf {
 
+void OnEnterExitEvent::triggerFilter(TriggerFilter& filter) const { filter.tag(tagToDetect); }
+
 void OnEnterExitEvent::triggerEnter(Collider& other) {
   if (other.object().compareTag(tagToDetect)) onEnter.invoke(&other.object());
 }

@@ -14,6 +14,7 @@ class OnEnterExitEvent : public Component {
   SceneEvent onExit;
   std::string tagToDetect = "Player";
 
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
   void triggerExit(Collider& other) override;
 

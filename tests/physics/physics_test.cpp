@@ -18,12 +18,23 @@ std::vector<std::string>& journal() {
 }
 
 // Writes each trigger callback as "label.kind:other" and can misbehave on
-// enter the way game code does.
+// enter the way game code does. Reacts to everything unless `filtered`.
 class Recorder final : public Component {
  public:
   std::string label;
   std::vector<Ref<SceneObject>> destroyOnEnter;
   std::vector<Ref<SceneObject>> deactivateOnEnter;
+  bool filtered = false;
+  std::vector<std::string> tags;
+  bool ownBody = false;
+  bool triggers = false;
+
+  void triggerFilter(TriggerFilter& f) const override {
+    if (!filtered) return f.everything();
+    f.tags(tags);
+    if (ownBody) f.ownBody();
+    if (triggers) f.triggers();
+  }
 
   static void reflect(ClassBuilder<Recorder>& c) { c.field("label", &Recorder::label); }
 
@@ -149,7 +160,7 @@ TEST_F(PhysicsTest, ShapesAndScaleDecideOverlap) {
 }
 
 TEST_F(PhysicsTest, BoxTriggerAgainstBoxesAndCapsules) {
-  body<BoxCollider>("Zone", {0, 0, 0}, true, false).size = {2, 2, 2};
+  body<BoxCollider>("Zone", {0, 0, 0}, true).size = {2, 2, 2};
   body<BoxCollider>("Near", {1.4f, 0, 0}, false, false);
   body<CapsuleCollider>("Pole", {0, 0, 1.4f}, false, false);
   body<BoxCollider>("Turned", {2.2f, 0, 2.2f}, false, false).transform().setEulerAngles({0, 45, 0});
@@ -241,6 +252,113 @@ TEST_F(PhysicsTest, SensorDeactivatingItselfInEnterStopsItsOtherEvents) {
   EXPECT_EQ(got[1], visitor + ".enter:Sensor");
   step();
   EXPECT_EQ(take(), Log{visitor + ".exit:Sensor"});
+}
+
+// A sensor on a character's child, reacting to "Enemy": never its own body,
+// another trigger or an untagged crate unless it asks; a trigger nobody
+// handles pairs with nothing.
+TEST_F(PhysicsTest, FilteredTriggerPairsOnlyWithWhatItsHandlersReactTo) {
+  struct Case {
+    bool ownBody, triggers;
+    Log entered;
+  };
+  const Case cases[] = {
+      {false, false, {"Sensor.enter:Friend"}},
+      {true, false, {"Sensor.enter:Self", "Sensor.enter:Friend"}},
+      {false, true, {"Sensor.enter:Friend", "Sensor.enter:Zone"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ownBody " << c.ownBody << " triggers " << c.triggers);
+    world().clearScene();
+    take();
+    auto& self = body<CapsuleCollider>("Self", {0, 0, 0}, false, false);
+    self.object().setTag("Enemy");
+    SceneObject& sensor = world().createObject("Sensor", &self.object());
+    sensor.addComponent<SphereCollider>().isTrigger = true;
+    sensor.getComponent<SphereCollider>()->radius = 2.0f;
+    auto& rec = sensor.addComponent<Recorder>();
+    rec.label = "Sensor";
+    rec.filtered = true;
+    rec.tags = {"Enemy"};
+    rec.ownBody = c.ownBody;
+    rec.triggers = c.triggers;
+    body<CapsuleCollider>("Friend", {1.5f, 0, 0}, false, false).object().setTag("Enemy");
+    body<BoxCollider>("Crate", {-1.5f, 0, 0}, false, false);
+    body<SphereCollider>("Zone", {0, 0, 1.5f}, true, false).object().setTag("Enemy");
+    body<SphereCollider>("Idle", {0, 0, -10}, true, false);
+    body<CapsuleCollider>("Passer", {0, 0, -10}, false, false).object().setTag("Enemy");
+    step();
+    EXPECT_EQ(take(), c.entered);
+    EXPECT_EQ(physics().triggerPairCount(), static_cast<int>(c.entered.size()));
+  }
+}
+
+// Handlers that start to react to a collider already inside (a tag added
+// to the list, or given to the collider) do not hear it enter; a started
+// pair runs to its exit whatever the filter says meanwhile.
+TEST_F(PhysicsTest, WhatIsInsideWhenAFilterGrowsEntersSilently) {
+  body<SphereCollider>("Sensor", {0, 0, 0}, true);
+  auto& rec = *world().find("/Sensor")->getComponent<Recorder>();
+  rec.filtered = true;
+  auto& guest = body<SphereCollider>("Guest", {0.5f, 0, 0}, false, false);
+  guest.object().setTag("Enemy");
+  auto& other = body<SphereCollider>("Other", {-0.5f, 0, 0}, false, false);
+  step(2);
+  EXPECT_EQ(physics().triggerPairCount(), 0);
+
+  rec.tags = {"Enemy"};
+  step();
+  EXPECT_EQ(take(), Log{});
+  EXPECT_EQ(physics().triggerPairCount(), 1);
+  other.object().setTag("Enemy");
+  step();
+  EXPECT_EQ(take(), Log{"Sensor.stay:Guest"});
+  EXPECT_EQ(physics().triggerPairCount(), 2);
+
+  rec.tags.clear();
+  guest.transform().localPosition = {5, 0, 0};
+  step();
+  EXPECT_EQ(take(), (Log{"Sensor.exit:Guest", "Sensor.stay:Other"}));
+  rec.tags = {"Enemy"};
+  guest.transform().localPosition = {0.5f, 0, 0};
+  step();
+  EXPECT_EQ(take(), (Log{"Sensor.enter:Guest", "Sensor.stay:Other"}));
+}
+
+// Pairs keep the outcome of their last exact test while neither side moved
+// far enough to change it. Shapes wandering at mixed speeds, turning boxes
+// among them, are inside the sensor at each step exactly when an uncached
+// overlap query says so.
+TEST_F(PhysicsTest, CachedOverlapsFollowShapesAtAnySpeed) {
+  body<SphereCollider>("Sensor", {0, 0, 0}, true).radius = 2.0f;
+  std::vector<Collider*> walkers;
+  walkers.push_back(&body<SphereCollider>("Ball", {4, 0, 0}, false, false));
+  walkers.push_back(&body<CapsuleCollider>("Pole", {0, 0, 4}, false, false));
+  walkers.push_back(&body<BoxCollider>("Crate", {-4, 0, 0}, false, false));
+  walkers.push_back(&body<BoxCollider>("Slab", {0, 0, -4}, false, false));
+  static_cast<BoxCollider*>(walkers.back())->size = {3, 0.5f, 0.5f};
+  const float speeds[] = {0.004f, 0.05f, 0.3f, 1.1f};
+  std::uint32_t seed = 12345;
+  auto random = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+  };
+  std::vector<Collider*> inside;
+  for (int i = 0; i < 600; ++i) {
+    for (std::size_t k = 0; k < walkers.size(); ++k) {
+      Transform& t = walkers[k]->transform();
+      const float speed = speeds[(static_cast<std::size_t>(i / 50) + k) % 4];
+      Vec3 p = t.localPosition + Vec3(random(), random() * 0.2f, random()) * speed;
+      // Drift back towards the sensor's edge.
+      if (glm::length(p) > 3.5f) p *= 0.9f;
+      t.localPosition = p;
+      if (walkers[k]->shape() == Collider::Shape::Box) t.rotate({0, 40.0f * speed * random(), 0});
+    }
+    step();
+    take();
+    physics().overlapSphere({0, 0, 0}, 2.0f, inside);
+    ASSERT_EQ(physics().triggerPairCount(), static_cast<int>(inside.size())) << "step " << i;
+  }
 }
 
 TEST_F(PhysicsTest, RaycastHonoursLayerMaskAndTriggers) {

@@ -53,6 +53,8 @@ SceneObject* SimpleTargetSensor::nearestTarget(const std::vector<std::string>& t
 
 void SimpleTargetSensor::created() { tracked_.reserve(8); }
 
+void SimpleTargetSensor::triggerFilter(TriggerFilter& filter) const { filter.tags(tagsToDetect); }
+
 void SimpleTargetSensor::triggerEnter(Collider& other) {
   SceneObject& o = other.object();
   if (!listed(o.tag())) return;

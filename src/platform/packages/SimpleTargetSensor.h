@@ -23,6 +23,7 @@ class SimpleTargetSensor final : public Component, public TargetProvider {
   SceneObject* nearestTarget(const std::vector<std::string>& tags) override;
 
   void created() override;
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
   void triggerExit(Collider& other) override;
   static void reflect(ClassBuilder<SimpleTargetSensor>& c);
