@@ -1,5 +1,6 @@
 #include "platform/registration.h"
 
+#include "platform/animation.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/figure.h"
@@ -16,6 +17,7 @@ void registerPlatformComponents(Registry& r) {
   r.add<CapsuleCollider>();
   r.add<AudioSource>();
   r.add<Animator>();
+  r.add<Animation>();
   r.add<MeshRenderer>();
   r.add<Camera>();
   r.add<Figure>();

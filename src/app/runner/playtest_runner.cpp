@@ -401,7 +401,19 @@ bool PlaytestRunner::parseLine(const std::vector<std::string>& tok, const std::v
     c.key = tok[2];
   } else if (word == "expect-audio") {
     c.op = Op::ExpectAudio;
-    if (!need(1, 1, "expect-audio \"<clip>\"")) return false;
+    if (!need(1, 3, "expect-audio \"<clip>\" [<op> <count>]")) return false;
+    c.key = tok[1];
+    if (argc > 1) {
+      if (argc != 3 || !comparison(tok[2]) || !value(3, c.value) || c.value.type != Value::Type::Int) {
+        return bad(line, "expected expect-audio \"<clip>\" <op> <count>, got \"" + c.text + "\"");
+      }
+      c.hasValue = true;
+    }
+  } else if (word == "expect-count") {
+    c.op = Op::ExpectCount;
+    if (!need(3, 3, "expect-count <object name> <op> <count>") || !comparison(tok[2]) || !value(3, c.value))
+      return false;
+    if (c.value.type != Value::Type::Int) return bad(line, "expected a count, got \"" + tok[3] + "\"");
     c.key = tok[1];
   } else if (word == "expect-device") {
     c.op = Op::ExpectDevice;
@@ -790,11 +802,45 @@ void PlaytestRunner::exec(const Cmd& c, Game& game) {
       const auto& played = w.audio().played();
       bool found = false;
       std::string seen;
+      std::int64_t times = 0;
       for (std::size_t i = std::min(audioMark_, played.size()); i < played.size(); ++i) {
-        if (played[i] == c.key) found = true;
+        if (played[i] == c.key) {
+          found = true;
+          ++times;
+        }
         seen += (seen.empty() ? "\"" : ", \"") + played[i] + "\"";
       }
-      if (!found) fail(c, "clip \"" + c.key + "\" played since the last step", seen.empty() ? "none" : seen);
+      if (c.hasValue) {
+        if (!compareNumbers(c.cmp, double(times), double(c.value.i), 0.0)) {
+          fail(c,
+               "clip \"" + c.key + "\" played " + cmpName(static_cast<int>(c.cmp)) + " " +
+                   std::to_string(c.value.i) + " times since the last step",
+               std::to_string(times) + " (" + (seen.empty() ? "none" : seen) + ")");
+        }
+      } else if (!found) {
+        fail(c, "clip \"" + c.key + "\" played since the last step", seen.empty() ? "none" : seen);
+      }
+      break;
+    }
+    case Op::ExpectCount: {
+      std::vector<SceneObject*> all;
+      std::int64_t n = 0;
+      for (SceneObject* r : w.roots()) {
+        all.assign(1, r);
+        while (!all.empty()) {
+          SceneObject* o = all.back();
+          all.pop_back();
+          if (!o->activeInHierarchy()) continue;
+          if (o->name() == c.key) ++n;
+          all.insert(all.end(), o->children().begin(), o->children().end());
+        }
+      }
+      if (!compareNumbers(c.cmp, double(n), double(c.value.i), 0.0)) {
+        fail(c,
+             "active objects called \"" + c.key + "\" " + cmpName(static_cast<int>(c.cmp)) + " " +
+                 std::to_string(c.value.i),
+             std::to_string(n));
+      }
       break;
     }
     case Op::ExpectDevice: {

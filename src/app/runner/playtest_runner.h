@@ -60,6 +60,7 @@ class PlaytestRunner {
     ExpectLog,
     ExpectState,
     ExpectAudio,
+    ExpectCount,
     ExpectDevice,
     Ad,
     Online,

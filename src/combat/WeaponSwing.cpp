@@ -1,0 +1,61 @@
+#include "combat/WeaponSwing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animator.h"
+#include "platform/animator_controller.h"
+#include "platform/world.h"
+
+namespace sf {
+
+void WeaponSwing::Arc::reflect(ClassBuilder<Arc>& c) {
+  c.field("state", &Arc::state)
+      .field("start", &Arc::start)
+      .field("end", &Arc::end)
+      .field("from", &Arc::from)
+      .field("to", &Arc::to);
+}
+
+void WeaponSwing::reflect(ClassBuilder<WeaponSwing>& c) {
+  c.field("animator", &WeaponSwing::animator).field("arcs", &WeaponSwing::arcs);
+}
+
+void WeaponSwing::created() { rest_ = transform().localRotation; }
+
+void WeaponSwing::started() {
+  if (!animator) animator = object().getComponentInParent<Animator>();
+  const AnimatorController* controller = animator ? animator->controllerData() : nullptr;
+  for (Arc& arc : arcs) {
+    const int state = controller ? controller->findState(arc.state) : -1;
+    arc.loops = state >= 0 && controller->states[static_cast<std::size_t>(state)].loop;
+  }
+}
+
+void WeaponSwing::lateUpdate() {
+  const Animator* a = animator.get();
+  const Arc* arc = nullptr;
+  if (a) {
+    const std::string& state = a->currentState();
+    for (const Arc& candidate : arcs) {
+      if (candidate.state == state) {
+        arc = &candidate;
+        break;
+      }
+    }
+  }
+  if (!arc) {
+    transform().localRotation = rest_;
+    return;
+  }
+  float time = a->normalizedTime();
+  if (arc->loops) time -= std::floor(time);
+  const float span = arc->end - arc->start;
+  float t = span > 0.0f ? (time - arc->start) / span : (time >= arc->start ? 1.0f : 0.0f);
+  t = std::clamp(t, 0.0f, 1.0f);
+  t = t * t * (3.0f - 2.0f * t);  // eases in and out like a real cut
+  // Angles, not rotations, are blended: a sweep may pass half a turn.
+  transform().localRotation = glm::normalize(rest_ * quatFromEuler(glm::mix(arc->from, arc->to, t)));
+}
+
+}  // namespace sf

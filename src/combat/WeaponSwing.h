@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/reflect.h"
+
+namespace sf {
+
+class Animator;
+
+// Turns a weapon's pivot through an arc while its character's animator plays
+// an attack state, so the blade (and the markers on it) really sweeps
+// through the strike; between attacks it rests where the scene put it.
+class WeaponSwing final : public Component {
+ public:
+  struct Arc {
+    std::string state;
+    float start = 0.0f;  // normalised state time at which the sweep begins
+    float end = 1.0f;    // and ends
+    Vec3 from{0.0f};     // Euler degrees on top of the rest pose
+    Vec3 to{0.0f};
+    bool loops = false;  // the state repeats: the sweep restarts each loop
+    static void reflect(ClassBuilder<Arc>& c);
+  };
+
+  Ref<Animator> animator;  // empty: the first animator in the parents
+  std::vector<Arc> arcs;
+
+  void created() override;
+  void started() override;
+  void lateUpdate() override;
+
+  static void reflect(ClassBuilder<WeaponSwing>& c);
+
+ private:
+  Quat rest_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace sf

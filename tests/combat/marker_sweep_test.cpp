@@ -1,0 +1,199 @@
+#include "combat/Tarn_Weapon_Animation_Events.h"
+#include "marker_fixture.h"
+
+namespace sf::test {
+namespace {
+
+// Positions on either side of a plate across z = 0 (the attacker is at -z).
+constexpr Vec3 kFront{0, 0, -0.5f};
+constexpr Vec3 kBehind{0, 0, 0.5f};
+Vec3 at(float x, Vec3 p) { return p + Vec3(x, 0, 0); }
+
+TEST_F(MarkerTest, MarkerThatDidNotMoveHitsNothing) {
+  Tarn_Main_Health& h = body("Body", 50);
+  limb(h, "Plate", {0, 0, 0});
+  Tarn_Marker_Manager& m = weapon(1);
+  frames(1);
+  swing(m, {{0, 0, 0}}, {{0, 0, 0}});
+  EXPECT_EQ(h._health, 50);
+  swing(m, {kFront}, {kBehind});
+  EXPECT_EQ(h._health, 40);
+}
+
+// The order of the markers decides between a body and its own shield hit in
+// one frame; a limb of a shield's owner hit after the block leaves the block
+// standing and the owner unhurt.
+TEST_F(MarkerTest, BodyAndItsShieldInOneFrame) {
+  struct Case {
+    const char* what;
+    bool shieldFirst;
+    int health;
+    int blocks;
+  };
+  for (const Case& c : {Case{"body first: damaged, shield ignored", false, 40, 0},
+                        Case{"shield first: blocked, body spared", true, 50, 1}}) {
+    SCOPED_TRACE(c.what);
+    world->clearScene();
+    marker.clear();
+    world->audio().clearPlayed();
+    Tarn_Main_Health& h = body("Body", 50);
+    limb(h, "Arm", {3, 0, 0});
+    shield(h, {0, 0, 0});
+    Tarn_Marker_Manager& m = weapon(2);
+    frames(1);
+    const Vec3 shieldFrom = kFront, shieldTo = at(0, {0, 0, -0.05f});
+    const Vec3 armFrom = at(3, kFront), armTo = at(3, kBehind);
+    if (c.shieldFirst) {
+      swing(m, {shieldFrom, armFrom}, {shieldTo, armTo});
+    } else {
+      swing(m, {armFrom, shieldFrom}, {armTo, shieldTo});
+    }
+    EXPECT_EQ(h._health, c.health);
+    EXPECT_EQ(played("block"), c.blocks);
+    EXPECT_EQ(played("clang"), c.blocks);
+    EXPECT_EQ(h._shield->_BlockAnim_Randomisation, c.blocks);
+  }
+}
+
+// The facing test: the shield blocks while its back spot is farther from the
+// attacker's origin than a front spot; ties and a turned back let the blow in.
+TEST_F(MarkerTest, ShieldBlocksOnlyWhenItFacesTheOrigin) {
+  struct Case {
+    const char* what;
+    Vec3 back;
+    bool advanced;
+    bool blocks;
+  };
+  for (const Case& c :
+       {Case{"facing", {0, 0, 0.5f}, true, true}, Case{"turned away", {0, 0, -0.6f}, true, false},
+        Case{"edge on: a tie", {0, 0, -0.1f}, true, false},
+        Case{"no facing test", {0, 0, -0.6f}, false, true}}) {
+    SCOPED_TRACE(c.what);
+    world->clearScene();
+    marker.clear();
+    world->audio().clearPlayed();
+    Tarn_Main_Health& h = body("Body", 50);
+    Tarn_Shield& s = shield(h, {0, 0, 0});
+    s._ShieldBackSpot->transform().localPosition = c.back;
+    // The centre spot alone decides: the edge spots lie far off.
+    s._ShieldEdgeSpot1->transform().localPosition = {40, 0, -0.1f};
+    s._ShieldEdgeSpot2->transform().localPosition = {-40, 0, -0.1f};
+    Tarn_Marker_Manager& m = weapon(1);
+    m._AdvancedShieldDetection = c.advanced;
+    frames(1);
+    swing(m, {kFront}, {{0, 0, -0.05f}});
+    EXPECT_EQ(played("block") == 1, c.blocks);
+  }
+}
+
+TEST_F(MarkerTest, ADeadOwnersShieldDoesNotBlock) {
+  Tarn_Main_Health& h = body("Body", 50);
+  shield(h, {0, 0, 0});
+  Tarn_Marker_Manager& m = weapon(1);
+  frames(1);
+  h._health = 0;  // died this frame; the shield has not switched off yet
+  swing(m, {kFront}, {{0, 0, -0.05f}});
+  EXPECT_EQ(played("block"), 0);
+  EXPECT_EQ(played("clang"), 0);
+}
+
+TEST_F(MarkerTest, BlockWithDisableOnBlockEndsTheSwingBeforeAnyDamage) {
+  Tarn_Main_Health& guard = body("Guard", 50);
+  shield(guard, {0, 0, 0});
+  Tarn_Main_Health& other = body("Other", 50);
+  limb(other, "Plate", {3, 0, 0});
+  Tarn_Marker_Manager& m = weapon(2);
+  m.StaggerOnShieldHit = true;
+  m._disableMarkersOnBlock = true;
+  frames(1);
+  swing(m, {kFront, at(3, kFront)}, {{0, 0, -0.05f}, at(3, kBehind)});
+  EXPECT_EQ(other._health, 50);
+  EXPECT_FALSE(m._markersAreEnabled);
+  EXPECT_EQ(m._staggerLegacyAnimation->plays, 1);
+  EXPECT_TRUE(m._Used_Targets.empty());
+}
+
+TEST_F(MarkerTest, WallsSoundOncePerFrameAndSparkAtEachPoint) {
+  box("WallA", {0, 0, 0}, {1, 1, 0.2f}, "Untagged");
+  box("WallB", {3, 0, 0}, {1, 1, 0.2f}, "Untagged");
+  // Tagged as a shield but with no shield on it: a wall, reported once.
+  box("Crate", {6, 0, 0}, {1, 1, 0.2f}, "Shield");
+  Tarn_Main_Health& g = body("Guard", 50);
+  shield(g, {9, 0, 0});
+  SceneObject& sparks = templateNamed("Sparks");
+  Tarn_Marker_Manager& m = weapon(4);
+  m._wallHitSparks = &sparks;
+  m.StaggerOnShieldHit = m.StaggerOnWallHit = true;
+  frames(1);
+  swing(m, {kFront, at(3, kFront), at(6, kFront), at(9, kFront)},
+        {kBehind, at(3, kBehind), at(6, kBehind), at(9, {0, 0, -0.05f})});
+  EXPECT_EQ(played("wall"), 1);
+  EXPECT_EQ(copiesOf("Sparks"), 4);
+  EXPECT_EQ(m._staggerLegacyAnimation->plays, 2);  // a shield and a wall: two staggers
+  EXPECT_TRUE(world->log().contains("Crate is tagged \"Shield\" but carries no Tarn_Shield"));
+  // Each wall once per swing; the same walls in a new swing ring again.
+  cut({kFront, at(3, kFront), at(6, kFront), at(9, kFront)});
+  EXPECT_EQ(played("wall"), 1);
+  swing(m, {kBehind, at(3, kBehind), at(6, kBehind), at(9, kFront)},
+        {kFront, at(3, kFront), at(6, kFront), at(9, kFront)});
+  EXPECT_EQ(played("wall"), 2);
+}
+
+TEST_F(MarkerTest, ContinuousDamageForgetsTargetsAtItsInterval) {
+  Tarn_Main_Health& h = body("Body", 100);
+  limb(h, "Plate", {0, 0, 0});
+  Tarn_Marker_Manager& m = weapon(1);
+  m.ContinuousDamage = true;
+  m.ContinuousDamageInterval = 0.01f;  // shorter than a frame: at most one blow a frame
+  frames(1);
+  swing(m, {kFront}, {kBehind});
+  for (int i = 0; i < 5; ++i) cut({i % 2 ? kBehind : kFront});
+  EXPECT_EQ(h._health, 40);
+  EXPECT_EQ(m._ContinuousDamage_Timer, 0.0f);
+}
+
+TEST_F(MarkerTest, StaggerSentBackToItselfStaggersOnce) {
+  Tarn_Marker_Manager& m = weapon(1);
+  auto& relay = attacker->addComponent<Tarn_Weapon_Animation_Events>();
+  relay.MarkerManager = &m;
+  auto& listener = attacker->addComponent<MessageProbe>();
+  m._sendStaggerMessage = attacker;
+  m._staggerAnimator = &attacker->addComponent<Animator>();
+  frames(1);
+  relay.Stagger();
+  EXPECT_EQ(m._staggerLegacyAnimation->plays, 1);
+  EXPECT_EQ(listener.staggers, 1);
+  EXPECT_EQ(m._staggerAnimator->currentState(), "Stagger");
+  m._staggerAnimator->setBool("Stagger", true);
+  relay.CancelStagger();
+  EXPECT_FALSE(m._staggerAnimator->getBool("Stagger"));
+}
+
+TEST_F(MarkerTest, SetUpSkipsBareChildrenAndFindsItsOriginByName) {
+  Tarn_Marker_Manager& early = weapon(2);
+  world->createObject("Trim", &early.object());  // no marker on it
+  early._advShieldDetectionOrigin = nullptr;
+  early._advShieldDetectionSearch = "Eye";
+  world->createObject("Eye");                               // in the scene
+  SceneObject& own = world->createObject("Eye", attacker);  // in its own fighter: this one
+  early.EnableMarkers();  // before its start: no markers yet, nothing happens
+  early.ClearTargets();
+  frames(1);
+  EXPECT_EQ(early._markers.size(), 3u);
+  EXPECT_FALSE(early._markers[2]);
+  EXPECT_TRUE(world->log().contains("1 child(ren) of /Attacker/Weapon carry no Tarn_Marker"));
+  EXPECT_EQ(early._advShieldDetectionOrigin.get(), &own);
+  EXPECT_FALSE(world->log().contains("I am terribly sorry"));
+  // Nothing to find by that name: the error, word for word.
+  SceneObject& w2 = world->createObject("Spear");
+  auto& lost = w2.addComponent<Tarn_Marker_Manager>();
+  lost._advShieldDetectionSearch = "Nobody";
+  frames(1);
+  EXPECT_FALSE(lost._advShieldDetectionOrigin);
+  EXPECT_TRUE(world->log().contains(
+      "I am terribly sorry, but Spear has Advanced Shield Detection ON, but it's Origin is not specified. "
+      "Please specify the Origin or turn off the Advanced Shield Detection!"));
+}
+
+}  // namespace
+}  // namespace sf::test
