@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/animator.h"
+#include "platform/packages/AICharacter.h"
 #include "platform/packages/Character.h"
 #include "platform/packages/LocalClock.h"
 #include "platform/world.h"
@@ -23,6 +24,10 @@ void Companion::stay() { isFollowing = false; }
 void Companion::update() {
   Character* ch = object().getComponent<Character>();
   if (ch && ch->isDead) return;
+  if (const AICharacter* ai = object().getComponent<AICharacter>(); ai && ai->target) {
+    locomotion_ = nullptr;  // the fight picks the animation; follow picks it again after
+    return;
+  }
   float dt = world().time().deltaTime * LocalClock::scaleFor(object());
   if (dt <= 0.0f) return;
   Vec3 planar{0.0f};

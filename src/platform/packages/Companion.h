@@ -7,7 +7,9 @@
 
 namespace sf {
 
-// A friendly AI that follows the player while in its follow state.
+// A friendly AI that follows the player while in its follow state. An
+// AICharacter on the same character fights for it: while that has a target
+// the companion leaves the steering to it.
 class Companion final : public Component {
  public:
   Ref<SceneObject> player;  // found by findPlayer (tag "Player")
