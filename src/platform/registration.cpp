@@ -18,6 +18,7 @@ void registerPlatformComponents(Registry& r) {
   r.add<AudioSource>();
   r.add<Animator>();
   r.add<Animation>();
+  r.add<Material>();
   r.add<MeshRenderer>();
   r.add<Camera>();
   r.add<Figure>();

@@ -2,10 +2,29 @@
 
 namespace sf {
 
+void Material::TextureSlot::reflect(ClassBuilder<TextureSlot>& c) {
+  c.field("name", &TextureSlot::name)
+      .field("offset", &TextureSlot::offset)
+      .field("tiling", &TextureSlot::tiling)
+      .field("lineColor", &TextureSlot::lineColor);
+}
+
+Material::TextureSlot* Material::texture(std::string_view name) {
+  for (TextureSlot& t : textures) {
+    if (t.name == name) return &t;
+  }
+  return nullptr;
+}
+
+void Material::reflect(ClassBuilder<Material>& c) {
+  c.field("color", &Material::color).field("textures", &Material::textures);
+}
+
 void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
   c.field("primitive", &MeshRenderer::primitive)
       .field("color", &MeshRenderer::color)
-      .field("castShadow", &MeshRenderer::castShadow);
+      .field("castShadow", &MeshRenderer::castShadow)
+      .field("material", &MeshRenderer::material);
 }
 
 void Camera::reflect(ClassBuilder<Camera>& c) {

@@ -1,10 +1,36 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/reflect.h"
 
 namespace sf {
+
+// A surface look that renderers share: a colour and named texture slots,
+// which the window draws as stripes across the mesh's x, moved by the slot's
+// offset. A data asset: the component on a template's root, referenced as
+// "template:NAME"; a change shows on every renderer using it, in every scene
+// of the run, until something sets it back.
+class Material final : public Component {
+ public:
+  struct TextureSlot {
+    std::string name;
+    Vec2 offset{0.0f};
+    Vec2 tiling{1.0f};  // stripes per mesh width
+    Color lineColor{1.0f};
+    static void reflect(ClassBuilder<TextureSlot>& c);
+  };
+  Color color{1.0f};
+  std::vector<TextureSlot> textures;
+
+  // The slot of that name, or nullptr.
+  TextureSlot* texture(std::string_view name);
+  static void reflect(ClassBuilder<Material>& c);
+};
 
 // What the window draws for an object: a lit primitive in the object's pose
 // and scale (unit size: box 1x1x1, sphere and cylinder diameter 1, capsule
@@ -15,6 +41,9 @@ class MeshRenderer final : public Component {
   Primitive primitive = Primitive::Box;
   Color color{0.8f, 0.8f, 0.8f, 1.0f};
   bool castShadow = true;
+  Ref<Material> material;  // shared look; empty: `color` alone
+
+  Color drawColor() const { return material ? material->color : color; }
   static void reflect(ClassBuilder<MeshRenderer>& c);
 };
 

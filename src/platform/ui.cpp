@@ -30,12 +30,31 @@ bool Button::click() {
   return true;
 }
 
+void Button::press() {
+  if (pressed || !interactable || !isActiveAndEnabled()) return;
+  pressed = true;
+  onPress.invoke();
+}
+
+void Button::release() {
+  if (!pressed) return;
+  pressed = false;
+  onRelease.invoke();
+}
+
+void Button::disabled() { release(); }
+
 void Button::reflect(ClassBuilder<Button>& c) {
   reflectRect(c);
   c.field("interactable", &Button::interactable)
       .field("label", &Button::label)
       .field("color", &Button::color)
-      .field("onClick", &Button::onClick);
+      .field("onClick", &Button::onClick)
+      .field("onPress", &Button::onPress)
+      .field("onRelease", &Button::onRelease)
+      .field("pressed", &Button::pressed)
+      .op("press", &Button::press)
+      .op("release", &Button::release);
 }
 
 void Slider::setValue(float v) {

@@ -53,8 +53,20 @@ class Button final : public RectLayout {
   std::string label;
   Color color{0.25f, 0.3f, 0.4f, 1.0f};
   SceneEvent onClick;
+  // The finger going down on the button and lifting again, for controls
+  // that act while held.
+  SceneEvent onPress;
+  SceneEvent onRelease;
+  bool pressed = false;  // read only
   // A press: runs onClick when interactable and active; returns whether it did.
   bool click();
+  // Runs onPress when interactable and active and not yet held.
+  void press();
+  // Runs onRelease when held.
+  void release();
+  // A button hidden or switched off while held is released: its finger can
+  // no longer lift on it.
+  void disabled() override;
   static void reflect(ClassBuilder<Button>& c);
 };
 

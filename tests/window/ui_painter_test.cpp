@@ -131,6 +131,29 @@ TEST_F(UiPainterTest, APanelOnTopKeepsPressesFromControlsBeneath) {
   EXPECT_EQ(clicks, "PlayPlay");
 }
 
+TEST_F(UiPainterTest, AHeldButtonIsReleasedWhereverThePointerLifts) {
+  std::string held;
+  play->onPress.addListener(play->object(), [&](SceneObject*) { held += "down "; });
+  play->onRelease.addListener(play->object(), [&](SceneObject*) { held += "up "; });
+  tap({960, 390}, {200, 100});  // lifted far off the button
+  EXPECT_EQ(held, "down up ");
+  EXPECT_FALSE(play->pressed);
+  EXPECT_EQ(clicks, "");
+}
+
+TEST_F(UiPainterTest, AButtonHiddenWhileHeldIsReleasedOnce) {
+  int ups = 0;
+  play->onRelease.addListener(play->object(), [&](SceneObject*) { ++ups; });
+  play->press();
+  EXPECT_TRUE(play->pressed);
+  play->object().setActive(false);
+  EXPECT_EQ(ups, 1);
+  play->release();
+  EXPECT_EQ(ups, 1);
+  locked->press();  // not interactable: no press to release
+  EXPECT_FALSE(locked->pressed);
+}
+
 }  // namespace
 }  // namespace sf
 #endif  // SF_WINDOW_TESTS

@@ -41,11 +41,13 @@ uniform mat3 uNormalMat;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec3 vLocal;
+out vec3 vPos;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = uNormalMat * aNormal;
   vLocal = aNormal;
+  vPos = aPos;
   gl_Position = uViewProj * w;
 }
 )";
@@ -54,6 +56,7 @@ const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec3 vLocal;
+in vec3 vPos;
 uniform vec4 uColor;
 uniform int uMode;       // 0 lit, 1 sky gradient, 2 flat
 uniform vec3 uLight;     // towards the light
@@ -61,6 +64,8 @@ uniform vec3 uEye;
 uniform vec4 uFog;       // colour, a: draw distance (0: none)
 uniform vec4 uSkyTop;
 uniform vec4 uFlash;     // colour, a: amount
+uniform vec4 uStripe;    // texture offset x, tiling x, on (> 0)
+uniform vec4 uStripeColor;
 out vec4 frag;
 void main() {
   if (uMode == 1) {
@@ -80,7 +85,9 @@ void main() {
   float hemi = 0.5 + 0.5 * n.y;
   vec3 h = normalize(uLight + toEye);
   float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.25;
-  vec3 c = uColor.rgb * (0.28 + 0.17 * hemi + 0.7 * diffuse) + vec3(specular);
+  vec3 base = uColor.rgb;
+  if (uStripe.z > 0.0 && fract((vPos.x + 0.5) * uStripe.y + uStripe.x) < 0.5) base = uStripeColor.rgb;
+  vec3 c = base * (0.28 + 0.17 * hemi + 0.7 * diffuse) + vec3(specular);
   c = mix(c, uFlash.rgb, uFlash.a);
   if (uFog.a > 0.0) {
     float d = length(uEye - vWorld);
@@ -245,6 +252,8 @@ bool GlRenderer::init(World& world, Log& log) {
   uFog_ = glGetUniformLocation(program_, "uFog");
   uSkyTop_ = glGetUniformLocation(program_, "uSkyTop");
   uFlash_ = glGetUniformLocation(program_, "uFlash");
+  uStripe_ = glGetUniformLocation(program_, "uStripe");
+  uStripeColor_ = glGetUniformLocation(program_, "uStripeColor");
 
   std::vector<float> v;
   std::vector<std::uint32_t> idx;
@@ -317,6 +326,19 @@ void GlRenderer::drawMesh(const Mesh& m, const Mat4& model, Vec4 color, int mode
   glUniform4f(uFlash_, 1.0f, 0.25f, 0.2f, flash);
   glBindVertexArray(m.vao);
   glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::drawItem(const Item& it) {
+  const Material* m = it.material;
+  if (m && !m->textures.empty()) {
+    const Material::TextureSlot& t = m->textures.front();
+    glUniform4f(uStripe_, t.offset.x, t.tiling.x, 1.0f, 0.0f);
+    glUniform4fv(uStripeColor_, 1, glm::value_ptr(t.lineColor));
+    drawMesh(*it.mesh, it.model, it.color, 0, it.flash);
+    glUniform4f(uStripe_, 0.0f, 1.0f, 0.0f, 0.0f);
+    return;
+  }
+  drawMesh(*it.mesh, it.model, it.color, 0, it.flash);
 }
 
 void GlRenderer::drawSky(const SceneIndex& index, Vec3 eye, float far) {
@@ -521,7 +543,8 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
   poseFigures(world, index, distance);
   for (const SceneIndex::Mesh& m : index.meshes) {
     MeshRenderer* r = m.renderer;
-    if (r->color.w <= 0.0f || !r->isActiveAndEnabled()) continue;
+    const Color color = r->drawColor();
+    if (color.w <= 0.0f || !r->isActiveAndEnabled()) continue;
     auto prim = static_cast<int>(r->primitive);
     if (prim < 0 || prim > 4) continue;
     Mat4 model = r->object().transform().localToWorld();
@@ -538,15 +561,15 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
       float radius = std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)});
       if (d - radius > distance) continue;
     }
-    Item item{&meshes_[prim], model, r->color, 0.0f, d};
-    (r->color.w < 0.999f ? transparent_ : opaque_).push_back(item);
+    Item item{&meshes_[prim], model, color, 0.0f, d, r->material.get()};
+    (color.w < 0.999f ? transparent_ : opaque_).push_back(item);
   }
-  for (const Item& it : opaque_) drawMesh(*it.mesh, it.model, it.color, 0, it.flash);
+  for (const Item& it : opaque_) drawItem(it);
   if (drawsShadows(quality)) drawShadows(world, index);
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
   glDepthMask(GL_FALSE);
-  for (const Item& it : transparent_) drawMesh(*it.mesh, it.model, it.color, 0, it.flash);
+  for (const Item& it : transparent_) drawItem(it);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);

@@ -59,6 +59,7 @@ class GlRenderer {
     Vec4 color;
     float flash;
     float distance;
+    const Material* material = nullptr;  // its first texture drawn as stripes
   };
   // A figure's motion from frame to frame.
   struct FigureState {
@@ -75,6 +76,7 @@ class GlRenderer {
 
   void buildMesh(Mesh& m, const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
   void drawMesh(const Mesh& m, const Mat4& model, Vec4 color, int mode, float flash);
+  void drawItem(const Item& it);
   void drawSky(const SceneIndex& index, Vec3 eye, float far);
   void drawShadows(World& world, const SceneIndex& index);
   void keepFigureStates(const SceneIndex& index);
@@ -84,7 +86,7 @@ class GlRenderer {
 
   unsigned program_ = 0;
   int uModel_ = -1, uViewProj_ = -1, uNormalMat_ = -1, uColor_ = -1, uMode_ = -1, uLight_ = -1, uEye_ = -1,
-      uFog_ = -1, uSkyTop_ = -1, uFlash_ = -1;
+      uFog_ = -1, uSkyTop_ = -1, uFlash_ = -1, uStripe_ = -1, uStripeColor_ = -1;
   Mesh meshes_[5];
   Mesh figureMeshes_[5];
   Mesh disc_;

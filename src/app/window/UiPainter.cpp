@@ -26,6 +26,7 @@ ImVec2 iv(Vec2 v) { return ImVec2(v.x, v.y); }
 UiPainter::UiPainter() {
   canvases_.reserve(32);
   hits_.reserve(128);
+  holds_.reserve(8);
   building_.reserve(128);
 }
 
@@ -48,10 +49,22 @@ int UiPainter::hit(Vec2 p) const {
 }
 
 void UiPainter::handle(Pointer& p) {
+  if (p.released) {
+    for (std::size_t i = 0; i < holds_.size(); ++i) {
+      if (holds_[i].pointer != p.id) continue;
+      if (auto* b = dynamic_cast<Button*>(holds_[i].button.get())) b->release();
+      holds_.erase(holds_.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
   if (p.target < 0 || p.target >= static_cast<int>(hits_.size())) return;
   const Hit& h = hits_[static_cast<std::size_t>(p.target)];
   Component* c = h.control.get();
   if (!c) return;
+  if (auto* b = dynamic_cast<Button*>(c); b && p.pressed && !p.released) {
+    b->press();
+    if (b->pressed) holds_.push_back({p.id, Ref<Component>(b)});
+  }
   if (auto* s = dynamic_cast<Slider*>(c)) {
     if (s->interactable && s->isActiveAndEnabled() && h.max.x > h.min.x) {
       float k = std::clamp((p.pos.x - h.min.x) / (h.max.x - h.min.x), 0.0f, 1.0f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "app/window/Pointer.h"
@@ -49,6 +50,12 @@ class UiPainter {
   ReferenceFrame frame_;
   Vec2 hover_{-1.0f};
   const Component* pressedControl_ = nullptr;
+  // Buttons held down, by pointer id, released when that pointer lifts.
+  struct Hold {
+    std::int64_t pointer;
+    Ref<Component> button;
+  };
+  std::vector<Hold> holds_;
   std::vector<Canvas*> canvases_;
   std::vector<Hit> hits_;
   std::vector<Hit> building_;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/packages/OrbitCamera.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -33,6 +32,7 @@ float noise(float x, int channel) {
 void CameraShaker::created() { shakes_.reserve(kMaxShakes); }
 
 void CameraShaker::shakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime) {
+  last_ = {magnitude, roughness, fadeInTime, fadeOutTime};
   if (shakes_.size() >= kMaxShakes) shakes_.erase(shakes_.begin());
   Shake s{magnitude, roughness, std::max(0.0f, fadeInTime), std::max(0.0f, fadeOutTime)};
   s.seed = static_cast<float>(count_++) * 37.13f;
@@ -68,13 +68,20 @@ void CameraShaker::advance(float dt) {
 
 CameraShaker* CameraShaker::instance(World& world) { return world.findObjectOfType<CameraShaker>(); }
 
+void CameraShaker::placedFresh(SceneObject& camera) {
+  if (auto* shaker = camera.getComponent<CameraShaker>(); shaker && shaker->isActiveAndEnabled())
+    shaker->step(true);
+}
+
 void CameraShaker::lateUpdate() {
-  // An orbit camera places the object afresh and then runs the shake itself.
-  if (auto* orbit = object().getComponent<OrbitCamera>(); orbit && orbit->isActiveAndEnabled()) return;
+  // A controller that placed the camera this frame or the last one runs the
+  // shake itself, before or after this call.
+  if (freshFrame_ >= world().frame() - 1) return;
   step(false);
 }
 
 void CameraShaker::step(bool placedFresh) {
+  if (placedFresh) freshFrame_ = world().frame();
   advance(world().time().deltaTime);
   Transform& t = transform();
   if (!placedFresh) {

@@ -12,7 +12,8 @@ class World;
 
 // Screen shake on the camera it sits on: each shakeOnce adds a shake that fades
 // in, then out, moving through deterministic noise at `roughness`; the sum is
-// an offset added to the camera's pose after its controllers place it.
+// an offset added to the camera's pose after its controllers place it. A
+// camera that nothing places afresh gets the offset moved on from last frame's.
 class CameraShaker final : public Component {
  public:
   Vec3 positionInfluence{0.15f, 0.15f, 0.15f};
@@ -20,7 +21,12 @@ class CameraShaker final : public Component {
 
   int activeShakes = 0;  // read only
 
+  struct Request {
+    float magnitude = 0.0f, roughness = 0.0f, fadeIn = 0.0f, fadeOut = 0.0f;
+  };
   void shakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime);
+  // The arguments of the newest shakeOnce, as they came.
+  const Request& lastRequest() const { return last_; }
   Vec3 positionOffset() const { return posOffset_; }
   Vec3 rotationOffset() const { return rotOffset_; }
   // Advances the shakes by dt and recomputes the offsets (public for tests).
@@ -30,6 +36,9 @@ class CameraShaker final : public Component {
   void step(bool placedFresh);
   // The scene's one shaker, or nullptr.
   static CameraShaker* instance(World& world);
+  // A controller (orbit camera, rig, cutscene) has just set the pose of
+  // `camera`: its shaker, if any, adds this frame's offset.
+  static void placedFresh(SceneObject& camera);
 
   void created() override;
   void lateUpdate() override;
@@ -49,6 +58,8 @@ class CameraShaker final : public Component {
   Vec3 appliedPos_{0.0f};
   Vec3 appliedRot_{0.0f};
   int count_ = 0;
+  Request last_;
+  long long freshFrame_ = -2;  // last frame a controller placed the camera
 };
 
 }  // namespace sf

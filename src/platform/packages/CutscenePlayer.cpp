@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/packages/OrbitCamera.h"
+#include "platform/packages/CameraController.h"
+#include "platform/packages/CameraShaker.h"
 #include "platform/render.h"
 #include "platform/world.h"
 
@@ -185,10 +186,12 @@ void CutscenePlayer::play() {
     d.savedPos = cam->transform().position();
     d.savedRot = cam->transform().rotation();
     // The cutscene owns the camera until it ends.
-    if (auto* orbit = cam->getComponent<OrbitCamera>(); orbit && orbit->isEnabled()) {
-      orbit->setEnabled(false);
+    for (const auto& comp : cam->components()) {
+      auto* rig = dynamic_cast<CameraController*>(comp.get());
+      if (!rig || !rig->isEnabled()) continue;
+      rig->setEnabled(false);
       RefBase r;
-      r.assign(orbit);
+      r.assign(rig);
       d.switchedOff.push_back(r);
     }
   }
@@ -237,6 +240,7 @@ void CutscenePlayer::lateUpdate() {
     }
     cam->transform().setPosition(pos);
     cam->transform().setRotation(rot);
+    CameraShaker::placedFresh(*cam);
   }
   while (playing && d.nextEvent < d.events.size() && d.events[d.nextEvent].time <= d.time) {
     std::size_t i = d.nextEvent++;

@@ -13,8 +13,8 @@ namespace sf {
 
 // Plays content/cutscenes/<cutscene>.yaml: camera poses at times (eased
 // between) and calls at times. While it plays it owns `camera` (the camera
-// controllers on it are switched off); when it ends the camera gets its pose
-// and controllers back and onFinished runs.
+// controllers on it are switched off; its shaker still shakes it); when it
+// ends the camera gets its pose and controllers back and onFinished runs.
 //
 //   duration: 4
 //   poses:

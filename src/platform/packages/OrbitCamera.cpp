@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/packages/CameraShaker.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -35,8 +34,7 @@ void OrbitCamera::lateUpdate() {
   transform().setPosition(pos);
   Vec3 dir = look - pos;
   if (glm::length(dir) > 1e-4f) transform().setRotation(lookRotation(glm::normalize(dir)));
-  if (auto* shaker = object().getComponent<CameraShaker>(); shaker && shaker->isActiveAndEnabled())
-    shaker->step(true);
+  placed();
 }
 
 void OrbitCamera::reflect(ClassBuilder<OrbitCamera>& c) {

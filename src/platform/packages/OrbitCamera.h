@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
 #include "platform/object.h"
+#include "platform/packages/CameraController.h"
 #include "platform/reflect.h"
 
 namespace sf {
@@ -10,7 +10,7 @@ namespace sf {
 // axis, pitched by verticalAngle, `height` above and `distance` away from it,
 // looking at the target. Outside code may write the four live values at any
 // time; the camera takes them up on its next frame. The look drag orbits it.
-class OrbitCamera final : public Component {
+class OrbitCamera final : public CameraController {
  public:
   Ref<SceneObject> target;
   float horizontalAngle = 0.0f;  // degrees

@@ -7,6 +7,7 @@
 #include "platform/packages/LocalClock.h"
 #include "platform/packages/MeleeInput.h"
 #include "platform/packages/OrbitCamera.h"
+#include "platform/render.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -50,11 +51,27 @@ void PlayerController::created() {
   motor_.stepHeight = stepHeight;
   motor_.gravity = gravity;
   motor_.mask = static_cast<LayerMask>(groundMask);
+  cameras_.reserve(8);
 }
 
 void PlayerController::started() {
   if (!cameraTransform) {
-    if (OrbitCamera* cam = world().findObjectOfType<OrbitCamera>()) cameraTransform = &cam->object();
+    viewCamera_ = true;
+    findViewCamera();
+  }
+}
+
+void PlayerController::findViewCamera() {
+  cameras_.clear();
+  world().findObjectsOfType(cameras_);
+  Camera* best = nullptr;
+  for (Camera* c : cameras_) {
+    if (!best || c->depth > best->depth) best = c;
+  }
+  if (best) {
+    cameraTransform = &best->object();
+  } else if (OrbitCamera* orbit = world().findObjectOfType<OrbitCamera>()) {
+    cameraTransform = &orbit->object();
   }
 }
 
@@ -74,8 +91,14 @@ void PlayerController::update() {
 
   float dt = world().time().deltaTime * LocalClock::scaleFor(object());
   if (dt <= 0.0f) return;
-  // A camera placed after us (a rig attached later) is picked up within half a second.
-  if (!cameraTransform && world().frame() % 30 == 0) started();
+  // A camera placed after us (a rig attached later) is picked up within half
+  // a second; a view switched off for another, at once.
+  if (viewCamera_) {
+    SceneObject* cam = cameraTransform.get();
+    if (!cam || !cam->activeInHierarchy() || world().frame() % 30 == 0) findViewCamera();
+  } else if (!cameraTransform && world().frame() % 30 == 0) {
+    started();
+  }
   const Input& in = world().input();
   Character* ch = object().getComponent<Character>();
   MeleeInput* melee = object().getComponent<MeleeInput>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/packages/CharacterMotor.h"
@@ -8,6 +10,7 @@
 namespace sf {
 
 class Animator;
+class Camera;
 class Character;
 class LocalClock;
 
@@ -31,8 +34,10 @@ class PlayerController final : public Component {
   float capsuleHeight = 1.8f;
   float stepHeight = 0.35f;
   float gravity = 20.0f;
-  int groundMask = -1;               // layer bits the capsule collides with
-  Ref<SceneObject> cameraTransform;  // empty: the orbit camera of the scene, else world axes
+  int groundMask = -1;  // layer bits the capsule collides with
+  // Empty: the camera the scene is seen through (the active one with the
+  // highest depth), followed when the view switches; none: world axes.
+  Ref<SceneObject> cameraTransform;
   bool lockMovement = false;
 
   bool isGrounded = false;  // read only
@@ -49,7 +54,10 @@ class PlayerController final : public Component {
 
  private:
   void setLocomotionState(const char* state);
+  void findViewCamera();
   CharacterMotor motor_;
+  bool viewCamera_ = false;  // cameraTransform was found, not set by the scene
+  std::vector<Camera*> cameras_;
   Vec3 rollDir_{0.0f};
   float rollLeft_ = 0.0f;
   const char* locomotion_ = nullptr;

@@ -84,9 +84,11 @@ float Tween::value(float from, float to, float progress, Ease e) {
   return from + (to - from) * ease(e, progress);
 }
 
-Tween& Tween::fadeAlpha(MeshRenderer& renderer, float to, float duration, Loop loop, int loops, Ease e) {
-  Tween& t = renderer.object().addComponent<Tween>();
-  t.from = renderer.color.w;
+namespace {
+Tween& addFade(SceneObject& host, float from, float to, float duration, Tween::Loop loop, int loops,
+               Tween::Ease e) {
+  Tween& t = host.addComponent<Tween>();
+  t.from = from;
   t.to = to;
   t.duration = duration;
   t.loopType = loop;
@@ -94,6 +96,18 @@ Tween& Tween::fadeAlpha(MeshRenderer& renderer, float to, float duration, Loop l
   t.easeType = e;
   t.current = t.from;
   t.playing = true;
+  return t;
+}
+}  // namespace
+
+Tween& Tween::fadeAlpha(MeshRenderer& renderer, float to, float duration, Loop loop, int loops, Ease e) {
+  return addFade(renderer.object(), renderer.color.w, to, duration, loop, loops, e);
+}
+
+Tween& Tween::fadeAlpha(Material& material, SceneObject& host, float to, float duration, Loop loop, int loops,
+                        Ease e) {
+  Tween& t = addFade(host, material.color.w, to, duration, loop, loops, e);
+  t.material = &material;
   return t;
 }
 
@@ -106,7 +120,11 @@ void Tween::play() {
 void Tween::stop() { playing = false; }
 
 void Tween::apply() {
-  if (auto* r = object().getComponent<MeshRenderer>()) r->color.w = current;
+  if (Material* m = material.get()) {
+    m->color.w = current;
+  } else if (auto* r = object().getComponent<MeshRenderer>()) {
+    r->color.w = current;
+  }
 }
 
 void Tween::update() {
@@ -135,7 +153,8 @@ void Tween::update() {
 }
 
 void Tween::reflect(ClassBuilder<Tween>& c) {
-  c.field("from", &Tween::from)
+  c.field("material", &Tween::material)
+      .field("from", &Tween::from)
       .field("to", &Tween::to)
       .field("duration", &Tween::duration)
       .field("easeType", &Tween::easeType)

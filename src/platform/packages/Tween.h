@@ -1,14 +1,16 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/object.h"
 #include "platform/reflect.h"
 
 namespace sf {
 
+class Material;
 class MeshRenderer;
 
-// Eased values, and a component that runs one over time on its object's
-// MeshRenderer colour alpha.
+// Eased values, and a component that runs one over time on an alpha: that of
+// `material` when set, else its object's MeshRenderer colour.
 class Tween final : public Component {
  public:
   enum class Ease {
@@ -41,7 +43,11 @@ class Tween final : public Component {
   // Adds a running alpha fade to the renderer's object (loops < 0: forever).
   static Tween& fadeAlpha(MeshRenderer& renderer, float to, float duration, Loop loop = Loop::Yoyo,
                           int loops = -1, Ease e = Ease::Linear);
+  // The same on a (shared) material, run by a Tween added to `host`.
+  static Tween& fadeAlpha(Material& material, SceneObject& host, float to, float duration,
+                          Loop loop = Loop::Yoyo, int loops = -1, Ease e = Ease::Linear);
 
+  Ref<Material> material;
   float from = 1.0f;
   float to = 0.0f;
   float duration = 1.0f;

@@ -1,0 +1,65 @@
+#include "camera/CombatCameraSwitch.h"
+
+#include "platform/packages/Character.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+
+namespace sf {
+
+void CombatCameraSwitch::created() {
+  hits_.reserve(32);
+  findPlayer_ = !player;
+}
+
+void CombatCameraSwitch::disabled() {
+  // Switched off mid-fight (the manual camera chosen): the fight is over for it.
+  inFight = false;
+  calm_ = 0.0f;
+}
+
+bool CombatCameraSwitch::opponentNear(const SceneObject& who) {
+  world().physics().overlapSphere(who.transform().position(), radius, hits_);
+  for (Collider* c : hits_) {
+    SceneObject& o = c->object();
+    if (!o.compareTag(tagToDetect)) continue;
+    const Character* ch = o.getComponentInParent<Character>();
+    if (ch && ch->alive()) return true;
+  }
+  return false;
+}
+
+void CombatCameraSwitch::fixedUpdate() {
+  SceneObject* who = player.get();
+  if (findPlayer_ && (!who || !who->activeInHierarchy())) {
+    // The chosen character is switched on by the level after we start.
+    who = world().findWithTag("Player");
+    player = who;
+  }
+  if (!who || !who->activeInHierarchy()) return;
+  if (opponentNear(*who)) {
+    calm_ = 0.0f;
+    if (!inFight) {
+      inFight = true;
+      onFightStart.invoke(who);
+    }
+  } else if (inFight) {
+    calm_ += world().time().fixedDeltaTime;
+    if (calm_ >= calmDelay) {
+      inFight = false;
+      calm_ = 0.0f;
+      onFightEnd.invoke(who);
+    }
+  }
+}
+
+void CombatCameraSwitch::reflect(ClassBuilder<CombatCameraSwitch>& c) {
+  c.field("player", &CombatCameraSwitch::player)
+      .field("radius", &CombatCameraSwitch::radius)
+      .field("tagToDetect", &CombatCameraSwitch::tagToDetect)
+      .field("calmDelay", &CombatCameraSwitch::calmDelay)
+      .field("onFightStart", &CombatCameraSwitch::onFightStart)
+      .field("onFightEnd", &CombatCameraSwitch::onFightEnd)
+      .field("inFight", &CombatCameraSwitch::inFight);
+}
+
+}  // namespace sf

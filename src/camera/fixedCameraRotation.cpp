@@ -1,0 +1,312 @@
+#include "camera/fixedCameraRotation.h"
+
+#include <cmath>
+
+#include "platform/packages/OrbitCamera.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "profile/ProfileKeys.h"
+
+namespace sf {
+
+namespace {
+constexpr float kStep = 90.0f;
+constexpr float kHoldStep = 2.0f;  // per frame
+
+void show(const Ref<SceneObject>& o, bool on) {
+  if (o) o->setActive(on);
+}
+
+void setSlider(const Ref<Slider>& s, float v) {
+  if (s) s->setValue(v);
+}
+
+float sliderValue(const Ref<Slider>& s, float fallback) { return s ? s->value : fallback; }
+}  // namespace
+
+float fixedCameraRotation::wrapAngle(float degrees) {
+  float v = std::fmod(degrees, 360.0f);
+  if (v < 0.0f) v += 360.0f;
+  return v >= 360.0f ? 0.0f : v;
+}
+
+OrbitCamera* fixedCameraRotation::camera() {
+  OrbitCamera* cam = tpCamera.get();
+  if (!cam && !missingCameraLogged_) {
+    missingCameraLogged_ = true;
+    world().log().error("fixedCameraRotation on " + object().path() + ": no tpCamera to turn");
+  }
+  return cam;
+}
+
+void fixedCameraRotation::setHorizontal(float degrees) {
+  if (OrbitCamera* cam = camera()) cam->horizontalAngle = degrees;
+  cameraLastValue = degrees;
+  setSlider(changeRotationxSlider, degrees);
+}
+
+void fixedCameraRotation::setPitchHeightDistance(float pitch, float height, float distance) {
+  if (OrbitCamera* cam = camera()) {
+    cam->verticalAngle = pitch;
+    cam->height = height;
+    cam->distance = distance;
+  }
+}
+
+float fixedCameraRotation::currentHorizontal() {
+  OrbitCamera* cam = tpCamera.get();
+  return cam ? wrapAngle(cam->horizontalAngle) : cameraLastValue;
+}
+
+void fixedCameraRotation::turnBy(float degrees) { setHorizontal(wrapAngle(currentHorizontal() + degrees)); }
+
+void fixedCameraRotation::started() {
+  Prefs& prefs = world().prefs();
+  if (prefs.hasKey(keys::CameraSettingInitiated)) {
+    activateNomralMode();
+    return;
+  }
+  prefs.setInt(keys::CameraSettingInitiated, 1);
+  setHorizontal(defaultAngle.x);
+  setPitchHeightDistance(defaultAngle.y, defaultHeight, defaultDistance);
+  prefs.setFloat(keys::DefaultAngleY, defaultAngle.y);
+  prefs.setFloat(keys::DefaultHeight, defaultHeight);
+  prefs.setFloat(keys::DefaultDistance, defaultDistance);
+  prefs.setFloat(keys::DefaultAngleCombatY, defaultAngleCombat.y);
+  prefs.setFloat(keys::DefaultHeightCombat, defaultHeightCombat);
+  prefs.setFloat(keys::DefaultDistanceCombat, defaultDistanceCombat);
+}
+
+void fixedCameraRotation::update() {
+  if (!startSnapping) return;
+  // Controls hidden (auto camera, a panel) can no longer be let go of.
+  if (manualCameraUIElements && !manualCameraUIElements->activeInHierarchy()) {
+    stopSnappingFunc();
+    return;
+  }
+  if (world().time().timeScale <= 0.0f) return;
+  turnBy(rightSnap ? kHoldStep : -kHoldStep);
+}
+
+void fixedCameraRotation::disabled() { stopSnappingFunc(); }
+
+void fixedCameraRotation::changeRotationx() {
+  if (!changeRotationxSlider) return;
+  const float v = changeRotationxSlider->value;
+  if (OrbitCamera* cam = camera()) cam->horizontalAngle = v;
+  cameraLastValue = v;
+}
+
+void fixedCameraRotation::changeRotationy() {
+  if (OrbitCamera* cam = camera(); cam && changeRotationySlider)
+    cam->verticalAngle = changeRotationySlider->value;
+}
+
+void fixedCameraRotation::changeHeight() {
+  if (OrbitCamera* cam = camera(); cam && changeHeightSlider) cam->height = changeHeightSlider->value;
+}
+
+void fixedCameraRotation::changeDistance() {
+  if (OrbitCamera* cam = camera(); cam && changeDistanceSlider) cam->distance = changeDistanceSlider->value;
+}
+
+void fixedCameraRotation::changeCombatRotationy() {
+  if (OrbitCamera* cam = camera(); cam && changeCombatRotationySlider)
+    cam->verticalAngle = changeCombatRotationySlider->value;
+}
+
+void fixedCameraRotation::changeCombatHeight() {
+  if (OrbitCamera* cam = camera(); cam && changeCombatHeightSlider)
+    cam->height = changeCombatHeightSlider->value;
+}
+
+void fixedCameraRotation::changeCombatDistance() {
+  if (OrbitCamera* cam = camera(); cam && changeCombatDistanceSlider)
+    cam->distance = changeCombatDistanceSlider->value;
+}
+
+void fixedCameraRotation::activateNomralMode() {
+  const Prefs& prefs = world().prefs();
+  setHorizontal(prefs.getFloat(keys::DefaultAngleX));
+  setPitchHeightDistance(prefs.getFloat(keys::DefaultAngleY), prefs.getFloat(keys::DefaultHeight),
+                         prefs.getFloat(keys::DefaultDistance));
+}
+
+void fixedCameraRotation::activateCombatMode() {
+  const Prefs& prefs = world().prefs();
+  setPitchHeightDistance(prefs.getFloat(keys::DefaultAngleCombatY), prefs.getFloat(keys::DefaultHeightCombat),
+                         prefs.getFloat(keys::DefaultDistanceCombat));
+}
+
+void fixedCameraRotation::initializeNormalCameraSliders() {
+  const Prefs& prefs = world().prefs();
+  setSlider(changeRotationySlider, prefs.getFloat(keys::DefaultAngleY));
+  setSlider(changeHeightSlider, prefs.getFloat(keys::DefaultHeight));
+  setSlider(changeDistanceSlider, prefs.getFloat(keys::DefaultDistance));
+}
+
+void fixedCameraRotation::initializeCombatCameraSliders() {
+  const Prefs& prefs = world().prefs();
+  setSlider(changeCombatRotationySlider, prefs.getFloat(keys::DefaultAngleCombatY));
+  setSlider(changeCombatHeightSlider, prefs.getFloat(keys::DefaultHeightCombat));
+  setSlider(changeCombatDistanceSlider, prefs.getFloat(keys::DefaultDistanceCombat));
+}
+
+void fixedCameraRotation::defaultNormalSettings() {
+  setHorizontal(defaultAngle.x);
+  setPitchHeightDistance(defaultAngle.y, defaultHeight, defaultDistance);
+  Prefs& prefs = world().prefs();
+  prefs.setFloat(keys::DefaultAngleY, defaultAngle.y);
+  prefs.setFloat(keys::DefaultHeight, defaultHeight);
+  prefs.setFloat(keys::DefaultDistance, defaultDistance);
+  initializeNormalCameraSliders();
+}
+
+void fixedCameraRotation::defaultCombatSettings() {
+  setHorizontal(defaultAngleCombat.x);
+  setPitchHeightDistance(defaultAngleCombat.y, defaultHeightCombat, defaultDistanceCombat);
+  Prefs& prefs = world().prefs();
+  prefs.setFloat(keys::DefaultAngleCombatY, defaultAngleCombat.y);
+  prefs.setFloat(keys::DefaultHeightCombat, defaultHeightCombat);
+  prefs.setFloat(keys::DefaultDistanceCombat, defaultDistanceCombat);
+  initializeCombatCameraSliders();
+}
+
+void fixedCameraRotation::setttingPanelNavigation(int val) {
+  Prefs& prefs = world().prefs();
+  switch (val) {
+    case 0:
+      show(normalModeSettingPanel, true);
+      show(cameraSettingsPanel, false);
+      initializeNormalCameraSliders();
+      activateNomralMode();
+      break;
+    case 1:
+      show(combatModeSettingPanel, true);
+      show(cameraSettingsPanel, false);
+      initializeCombatCameraSliders();
+      activateCombatMode();
+      break;
+    case 2:
+      show(normalModeSettingPanel, false);
+      show(combatModeSettingPanel, false);
+      show(cameraSettingsPanel, true);
+      prefs.setFloat(keys::DefaultAngleY,
+                     sliderValue(changeRotationySlider, prefs.getFloat(keys::DefaultAngleY)));
+      prefs.setFloat(keys::DefaultHeight,
+                     sliderValue(changeHeightSlider, prefs.getFloat(keys::DefaultHeight)));
+      prefs.setFloat(keys::DefaultDistance,
+                     sliderValue(changeDistanceSlider, prefs.getFloat(keys::DefaultDistance)));
+      break;
+    case 3:
+      show(normalModeSettingPanel, false);
+      show(combatModeSettingPanel, false);
+      show(cameraSettingsPanel, false);
+      // The horizontal slider that navigation 4 hid comes back with the view.
+      if (changeRotationxSlider) changeRotationxSlider->object().setActive(true);
+      activateNomralMode();
+      break;
+    case 4:
+      show(cameraSettingsPanel, true);
+      if (changeRotationxSlider) changeRotationxSlider->object().setActive(false);
+      break;
+    case 5:
+      show(normalModeSettingPanel, false);
+      show(combatModeSettingPanel, false);
+      show(cameraSettingsPanel, true);
+      break;
+    case 6:
+      show(normalModeSettingPanel, false);
+      show(combatModeSettingPanel, false);
+      show(cameraSettingsPanel, true);
+      prefs.setFloat(keys::DefaultAngleCombatY,
+                     sliderValue(changeCombatRotationySlider, prefs.getFloat(keys::DefaultAngleCombatY)));
+      prefs.setFloat(keys::DefaultHeightCombat,
+                     sliderValue(changeCombatHeightSlider, prefs.getFloat(keys::DefaultHeightCombat)));
+      prefs.setFloat(keys::DefaultDistanceCombat,
+                     sliderValue(changeCombatDistanceSlider, prefs.getFloat(keys::DefaultDistanceCombat)));
+      break;
+    default:
+      break;
+  }
+}
+
+void fixedCameraRotation::snapCameraRight() { turnBy(kStep); }
+
+void fixedCameraRotation::snapCameraLeft() { turnBy(-kStep); }
+
+void fixedCameraRotation::startSnappingFunc(int val) {
+  startSnapping = true;
+  rightSnap = val == 1;
+}
+
+void fixedCameraRotation::stopSnappingFunc() {
+  startSnapping = false;
+  rightSnap = false;
+}
+
+void fixedCameraRotation::autoCameraActivation() {
+  show(autoCamera, true);
+  show(manualCamera, false);
+  // The manual controls go with the manual camera.
+  show(manualCameraUIElements, false);
+  show(cameraModeSelectionPanel, false);
+}
+
+void fixedCameraRotation::manualCameraActivation() {
+  show(autoCamera, false);
+  show(manualCamera, true);
+  show(manualCameraUIElements, true);
+  show(cameraModeSelectionPanel, false);
+}
+
+void fixedCameraRotation::reflect(ClassBuilder<fixedCameraRotation>& c) {
+  using F = fixedCameraRotation;
+  c.field("tpCamera", &F::tpCamera)
+      .field("defaultAngle", &F::defaultAngle)
+      .field("defaultHeight", &F::defaultHeight)
+      .field("defaultDistance", &F::defaultDistance)
+      .field("defaultAngleCombat", &F::defaultAngleCombat)
+      .field("defaultHeightCombat", &F::defaultHeightCombat)
+      .field("defaultDistanceCombat", &F::defaultDistanceCombat)
+      .field("changeRotationxSlider", &F::changeRotationxSlider)
+      .field("changeRotationySlider", &F::changeRotationySlider)
+      .field("changeHeightSlider", &F::changeHeightSlider)
+      .field("changeDistanceSlider", &F::changeDistanceSlider)
+      .field("changeCombatRotationySlider", &F::changeCombatRotationySlider)
+      .field("changeCombatHeightSlider", &F::changeCombatHeightSlider)
+      .field("changeCombatDistanceSlider", &F::changeCombatDistanceSlider)
+      .field("cameraSettingsPanel", &F::cameraSettingsPanel)
+      .field("normalModeSettingPanel", &F::normalModeSettingPanel)
+      .field("combatModeSettingPanel", &F::combatModeSettingPanel)
+      .field("cameraModeSelectionPanel", &F::cameraModeSelectionPanel)
+      .field("autoCamera", &F::autoCamera)
+      .field("manualCamera", &F::manualCamera)
+      .field("manualCameraUIElements", &F::manualCameraUIElements)
+      .field("cameraLastValue", &F::cameraLastValue)
+      .field("startSnapping", &F::startSnapping)
+      .field("rightSnap", &F::rightSnap)
+      .op("changeRotationx", &F::changeRotationx)
+      .op("changeRotationy", &F::changeRotationy)
+      .op("changeHeight", &F::changeHeight)
+      .op("changeDistance", &F::changeDistance)
+      .op("changeCombatRotationy", &F::changeCombatRotationy)
+      .op("changeCombatHeight", &F::changeCombatHeight)
+      .op("changeCombatDistance", &F::changeCombatDistance)
+      .op("activateNomralMode", &F::activateNomralMode)
+      .op("activateCombatMode", &F::activateCombatMode)
+      .op("initializeNormalCameraSliders", &F::initializeNormalCameraSliders)
+      .op("initializeCombatCameraSliders", &F::initializeCombatCameraSliders)
+      .op("defaultNormalSettings", &F::defaultNormalSettings)
+      .op("defaultCombatSettings", &F::defaultCombatSettings)
+      .op("setttingPanelNavigation", &F::setttingPanelNavigation)
+      .op("snapCameraRight", &F::snapCameraRight)
+      .op("snapCameraLeft", &F::snapCameraLeft)
+      .op("startSnappingFunc", &F::startSnappingFunc)
+      .op("stopSnappingFunc", &F::stopSnappingFunc)
+      .op("autoCameraActivation", &F::autoCameraActivation)
+      .op("manualCameraActivation", &F::manualCameraActivation);
+}
+
+}  // namespace sf

@@ -1,0 +1,34 @@
+#include "scripting/OffsetMove.h"
+
+#include <cmath>
+
+#include "platform/render.h"
+
+namespace sf {
+
+namespace {
+constexpr const char* kTexture = "blockIcon 3";
+}  // namespace
+
+void OffsetMove::started() { rend = object().getComponent<MeshRenderer>(); }
+
+void OffsetMove::update() {
+  MeshRenderer* r = rend.get();
+  Material* m = r ? r->material.get() : nullptr;
+  Material::TextureSlot* slot = m ? m->texture(kTexture) : nullptr;
+  if (!slot) {
+    if (!warned_)
+      world().log().warning("OffsetMove on " + object().path() + ": no material texture \"blockIcon 3\"");
+    warned_ = true;
+    return;
+  }
+  // Only the fraction: the pattern repeats, and a large offset loses precision.
+  const double u = world().time().time * static_cast<double>(scrollSpeed);
+  slot->offset = Vec2{static_cast<float>(u - std::floor(u)), 0.0f};
+}
+
+void OffsetMove::reflect(ClassBuilder<OffsetMove>& c) {
+  c.field("scrollSpeed", &OffsetMove::scrollSpeed).field("rend", &OffsetMove::rend);
+}
+
+}  // namespace sf
