@@ -16,6 +16,8 @@ using Ctl = AnimatorController;
 constexpr int kMaxHops = 16;
 // Whole loops of one state crossed in one update, each firing its events.
 constexpr int kMaxLoops = 64;
+// Ids of states played without a controller start here.
+constexpr int kFreeIds = 1 << 20;
 }  // namespace
 
 struct Animator::State {
@@ -35,6 +37,26 @@ struct Animator::State {
   // Bumped on every state entry, so event loops notice a change.
   std::uint32_t entries = 0;
   std::vector<std::string> unknownStates;  // logged once each
+  int currentId = -1;
+  std::uint32_t generation = 0;         // bumped when another controller is read
+  std::vector<std::string> freeStates;  // names played without a controller, by id
+  // The receivers of event e: receivers[firstReceiver[e] .. firstReceiver[e + 1]).
+  struct Receiver {
+    Component* component;
+    const OpInfo* op;
+  };
+  std::vector<Receiver> receivers;
+  std::vector<std::uint32_t> firstReceiver;
+  const Ctl* receiversOf = nullptr;  // the controller they were found for
+  std::uint32_t receiversAt = 0;     // and the object's components version
+
+  int freeId(std::string_view name) {
+    for (std::size_t i = 0; i < freeStates.size(); ++i) {
+      if (freeStates[i] == name) return kFreeIds + static_cast<int>(i);
+    }
+    freeStates.emplace_back(name);
+    return kFreeIds + static_cast<int>(freeStates.size() - 1);
+  }
 
   float* find(std::string_view name) {
     if (ctl) {
@@ -65,6 +87,8 @@ void Animator::ensureLoaded() {
   s.loadedName = controller;
   const bool hadController = s.ctl != nullptr;
   s.ctl = controller.empty() ? nullptr : Ctl::load(world(), controller);
+  ++s.generation;
+  s.receiversOf = nullptr;
   if (hadController) {
     s.hasState = false;
     s.current = -1;
@@ -96,6 +120,7 @@ void Animator::enter(int index, double time) {
   State& s = *state_;
   const Ctl::State& st = s.ctl->states[static_cast<std::size_t>(index)];
   s.current = index;
+  s.currentId = index;
   s.currentName = st.name;
   s.length = st.length;
   s.loop = st.loop && st.length > 0.0f;
@@ -138,6 +163,7 @@ void Animator::play(std::string_view name, float normalizedTime) {
   }
   // No controller: any name is a one-second state that does not loop.
   s.current = -1;
+  s.currentId = s.freeId(name);
   s.currentName = name;
   s.length = 1.0;
   s.loop = false;
@@ -145,6 +171,26 @@ void Animator::play(std::string_view name, float normalizedTime) {
   s.time = nt;
   ++s.entries;
 }
+
+int Animator::stateId(std::string_view name) {
+  ensureLoaded();
+  State& s = *state_;
+  return s.ctl ? s.ctl->findState(name) : s.freeId(name);
+}
+
+void Animator::play(int id) {
+  ensureLoaded();
+  State& s = *state_;
+  if (s.ctl) {
+    if (id >= 0 && id < static_cast<int>(s.ctl->states.size())) enter(id, 0.0);
+  } else if (id >= kFreeIds && id - kFreeIds < static_cast<int>(s.freeStates.size())) {
+    play(std::string_view(s.freeStates[static_cast<std::size_t>(id - kFreeIds)]));
+  }
+}
+
+bool Animator::isInState(int id) const { return id >= 0 && state_->hasState && state_->currentId == id; }
+
+std::uint32_t Animator::controllerGeneration() const { return state_->generation; }
 
 bool Animator::hasState(std::string_view name) const {
   const_cast<Animator*>(this)->ensureLoaded();
@@ -162,7 +208,43 @@ const AnimatorController* Animator::controllerData() const { return state_->ctl.
 int Animator::currentStateIndex() const { return state_->hasState ? state_->current : -1; }
 std::uint32_t Animator::stateEntries() const { return state_->entries; }
 
+void Animator::loaded() {
+  ensureLoaded();
+  if (state_->ctl) resolveReceivers();
+}
+
 void Animator::created() { ensureLoaded(); }
+
+void Animator::resolveReceivers() {
+  State& s = *state_;
+  const Ctl& ctl = *s.ctl;
+  s.receivers.clear();
+  s.firstReceiver.assign(static_cast<std::size_t>(ctl.eventCount) + 1, 0);
+  for (const Ctl::State& st : ctl.states) {
+    for (const Ctl::Event& e : st.events) {
+      s.firstReceiver[static_cast<std::size_t>(e.index)] = static_cast<std::uint32_t>(s.receivers.size());
+      for (const auto& c : object().components()) {
+        const ClassInfo* cls = c->classInfo();
+        if (const OpInfo* op = cls ? cls->op(e.op) : nullptr) s.receivers.push_back({c.get(), op});
+      }
+    }
+  }
+  s.firstReceiver.back() = static_cast<std::uint32_t>(s.receivers.size());
+  s.receiversOf = &ctl;
+  s.receiversAt = object().componentsVersion();
+}
+
+void Animator::fire(const Ctl::Event& e) {
+  State& s = *state_;
+  if (s.receiversOf != s.ctl.get() || s.receiversAt != object().componentsVersion()) resolveReceivers();
+  const auto first = s.firstReceiver[static_cast<std::size_t>(e.index)];
+  const auto last = s.firstReceiver[static_cast<std::size_t>(e.index) + 1];
+  // By index: a receiver may add components, which leaves this list as it is.
+  for (std::uint32_t i = first; i < last; ++i) {
+    const State::Receiver r = s.receivers[i];
+    r.op->call(*r.component, e.arg);
+  }
+}
 
 bool Animator::takeTransition() {
   State& s = *state_;
@@ -217,7 +299,7 @@ void Animator::advance(double dt) {
       // An event may play another state, switch the object off or destroy
       // this animator (at the end of the frame): stop at once.
       auto fire = [&](const Ctl::Event& e) {
-        world().sendMessage(object(), e.op, e.arg);
+        this->fire(e);
         return s.entries == entry && isActiveAndEnabled();
       };
       if (s.loop) {

@@ -5,19 +5,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/animator_controller.h"
 #include "platform/component.h"
 #include "platform/reflect.h"
 
 namespace sf {
 
-struct AnimatorController;
-
 // Plays the states of a controller described in content/animators/NAME.yaml
 // (format in content/animators/README.md): parameters by name (bool, int,
 // float, trigger), states with lengths, transitions on parameters, and
 // animation events at state times that call operations by name on the
-// components of this object (no receiver needed). The speed follows the
-// object's local clock when it has one.
+// components of this object (no receiver needed). The controller is read
+// when the scene loads, and each event's receivers are found once (again
+// when the object's components change), not at every event. The speed
+// follows the object's local clock when it has one.
 //
 // Each update: the first transition whose conditions hold fires (triggers it
 // tests are consumed), then the state time advances by deltaTime x speed x
@@ -47,6 +48,15 @@ class Animator final : public Component {
   bool hasState(std::string_view state) const;
   const std::string& currentState() const;
   bool isInState(std::string_view state) const { return currentState() == state; }
+
+  // A state by id, for code that plays and tests states every frame: the id
+  // is looked up once and compared as a number. -1 when the controller has
+  // no such state (without a controller every name has one). Ids hold until
+  // another controller is read, which changes controllerGeneration().
+  int stateId(std::string_view state);
+  void play(int stateId);
+  bool isInState(int stateId) const;
+  std::uint32_t controllerGeneration() const;
   float stateTime() const;       // seconds into the current state
   float normalizedTime() const;  // stateTime / length; above 1 once past the end
   float stateLength() const;     // seconds; 0 without a current state
@@ -62,6 +72,7 @@ class Animator final : public Component {
   void setClockScale(float s) { clockScale_ = s; }
   float clockScale() const { return clockScale_; }
 
+  void loaded() override;
   void created() override;
   void update() override;
   static void reflect(ClassBuilder<Animator>& c);
@@ -72,6 +83,9 @@ class Animator final : public Component {
  private:
   struct State;
   void ensureLoaded();
+  // The components of this object that take each event's operation.
+  void resolveReceivers();
+  void fire(const AnimatorController::Event& e);
   void enter(int state, double time);
   bool takeTransition();
   void advance(double dt);

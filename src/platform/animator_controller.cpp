@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "platform/content_reader.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -21,102 +22,37 @@ struct ControllerCache {
   std::unordered_map<std::string, std::shared_ptr<const Ctl>> byName;
 };
 
-bool plainName(std::string_view n) {
-  if (n.empty() || n.front() == '.') return false;
-  return std::all_of(n.begin(), n.end(), [](char ch) {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
-           ch == '-' || ch == ' ' || ch == '.';
-  });
-}
-
-// A scalar as the argument of an operation: quoted text stays text.
-Arg scalarArg(const YAML::Node& n) {
-  Arg a;
-  const std::string& s = n.Scalar();
-  if (n.Tag() == "!") {
-    a.kind = ArgKind::String;
-    a.s = s;
-    return a;
-  }
-  if (s == "true" || s == "false") {
-    a.kind = ArgKind::Bool;
-    a.b = s == "true";
-    a.i = a.b ? 1 : 0;
-    a.f = float(a.i);
-    return a;
-  }
-  int i = 0;
-  if (auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
-      ec == std::errc() && p == s.data() + s.size()) {
-    a.kind = ArgKind::Int;
-    a.i = i;
-    a.f = float(i);
-    a.b = i != 0;
-    return a;
-  }
-  float f = 0.0f;
-  if (auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
-      ec == std::errc() && p == s.data() + s.size()) {
-    a.kind = ArgKind::Float;
-    a.f = f;
-    a.i = int(f);
-    a.b = f != 0.0f;
-    return a;
-  }
-  a.kind = ArgKind::String;
-  a.s = s;
-  return a;
-}
-
+// The controller format's reads, on the shared content reader.
 struct Reader {
-  const std::string& label;
-  Log& log;
-  bool ok = true;
+  ContentReader& in;
 
-  void err(const YAML::Node& n, const std::string& what) {
-    const int line = n.IsDefined() && n.Mark().line >= 0 ? n.Mark().line + 1 : 1;
-    log.error(label + ":" + std::to_string(line) + ": " + what);
-    ok = false;
+  void expect(const YAML::Node& n, const std::string& what) { in.expected(n, what); }
+  void onlyKeys(const YAML::Node& n, std::initializer_list<std::string_view> keys, std::string_view what) {
+    in.onlyKeys(n, keys, what);
   }
   bool text(const YAML::Node& n, const char* key, std::string& out) {
     const YAML::Node v = n[key];
     if (!v || !v.IsScalar() || v.Scalar().empty()) {
-      err(v ? v : n, std::string("expected a name for '") + key + "'");
+      expect(v ? v : n, std::string("a name for '") + key + "'");
       return false;
     }
     out = v.Scalar();
     return true;
   }
   bool number(const YAML::Node& v, float& out) {
-    try {
-      out = v.as<float>();
-      return true;
-    } catch (const YAML::Exception&) {
-      err(v, "expected a number");
-      return false;
-    }
+    if (ContentReader::read(v, out)) return true;
+    expect(v, "a number");
+    return false;
   }
   bool boolean(const YAML::Node& v, bool& out) {
-    try {
-      out = v.as<bool>();
-      return true;
-    } catch (const YAML::Exception&) {
-      err(v, "expected true or false");
-      return false;
-    }
-  }
-  void onlyKeys(const YAML::Node& n, std::initializer_list<const char*> keys) {
-    for (const auto& kv : n) {
-      const std::string k = kv.first.Scalar();
-      if (std::none_of(keys.begin(), keys.end(), [&](const char* x) { return k == x; })) {
-        err(kv.first, "unknown key '" + k + "'");
-      }
-    }
+    if (ContentReader::read(v, out)) return true;
+    expect(v, "true or false");
+    return false;
   }
   YAML::Node list(const YAML::Node& doc, const char* key) {
     const YAML::Node v = doc[key];
     if (v && !v.IsSequence()) {
-      err(v, std::string("expected a list for '") + key + "'");
+      expect(v, std::string("a list for '") + key + "'");
       return YAML::Node();
     }
     return v;
@@ -139,28 +75,28 @@ int AnimatorController::findParam(std::string_view param) const {
   return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::fromYaml(const YAML::Node& doc,
-                                                                 const std::string& label, Log& log,
+std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& reader,
                                                                  const Registry* registry) {
-  Reader r{label, log};
+  Reader r{reader};
+  const YAML::Node& doc = reader.document();
   auto ctl = std::make_shared<Ctl>();
   if (!doc.IsMap()) {
-    r.err(doc, "expected a map with 'parameters', 'states' and 'transitions'");
+    r.expect(doc, "a map with 'parameters', 'states' and 'transitions'");
     return nullptr;
   }
-  r.onlyKeys(doc, {"parameters", "states", "transitions", "defaultState"});
+  r.onlyKeys(doc, {"parameters", "states", "transitions", "defaultState"}, "a controller");
 
   if (const YAML::Node params = r.list(doc, "parameters")) {
     for (const YAML::Node& p : params) {
       if (!p.IsMap()) {
-        r.err(p, "expected a parameter {name, type, default}");
+        r.expect(p, "a parameter {name, type, default}");
         continue;
       }
-      r.onlyKeys(p, {"name", "type", "default"});
+      r.onlyKeys(p, {"name", "type", "default"}, "a parameter");
       Param param;
       if (!r.text(p, "name", param.name)) continue;
       if (ctl->findParam(param.name) >= 0) {
-        r.err(p["name"], "parameter '" + param.name + "' is declared twice");
+        r.in.error(r.in.lineOf(p["name"]), "expected each parameter once, got \"" + param.name + "\" again");
         continue;
       }
       std::string type;
@@ -174,7 +110,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(const YAML::Nod
       } else if (type == "trigger") {
         param.type = ParamType::Trigger;
       } else {
-        r.err(p["type"], "expected bool, int, float or trigger, got '" + type + "'");
+        r.expect(p["type"], "bool, int, float or trigger");
         continue;
       }
       if (const YAML::Node d = p["default"]) {
@@ -192,20 +128,20 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(const YAML::Nod
 
   const YAML::Node states = r.list(doc, "states");
   if (!states || states.size() == 0) {
-    r.err(states ? states : doc, "expected a non-empty 'states' list");
+    r.expect(states ? states : doc, "a non-empty 'states' list");
     return nullptr;
   }
   // Names first, so that `next` and transitions may point forward.
   std::vector<YAML::Node> stateNodes;
   for (const YAML::Node& s : states) {
     if (!s.IsMap()) {
-      r.err(s, "expected a state {name, length, loop, next, events}");
+      r.expect(s, "a state {name, length, loop, next, events}");
       continue;
     }
     State st;
     if (!r.text(s, "name", st.name)) continue;
     if (ctl->findState(st.name) >= 0) {
-      r.err(s["name"], "state '" + st.name + "' is declared twice");
+      r.in.error(r.in.lineOf(s["name"]), "expected each state once, got \"" + st.name + "\" again");
       continue;
     }
     ctl->states.push_back(std::move(st));
@@ -215,12 +151,12 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(const YAML::Nod
   for (std::size_t i = 0; i < stateNodes.size(); ++i) {
     const YAML::Node& s = stateNodes[i];
     State& st = ctl->states[i];
-    r.onlyKeys(s, {"name", "length", "loop", "next", "events"});
+    r.onlyKeys(s, {"name", "length", "loop", "next", "events"}, "a state");
     if (const YAML::Node l = s["length"]) {
       float len = 1.0f;
       if (r.number(l, len)) {
         if (len < 0.0f) {
-          r.err(l, "expected a length of 0 seconds or more");
+          r.expect(l, "a length of 0 seconds or more");
         } else {
           st.length = len;
         }
@@ -229,26 +165,26 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(const YAML::Nod
     if (const YAML::Node l = s["loop"]) r.boolean(l, st.loop);
     if (const YAML::Node n = s["next"]) {
       st.next = n.IsScalar() ? ctl->findState(n.Scalar()) : -1;
-      if (st.next < 0) r.err(n, "expected the name of a state for 'next'");
+      if (st.next < 0) r.expect(n, "the name of a state for 'next'");
     }
     if (const YAML::Node events = r.list(s, "events")) {
       for (const YAML::Node& e : events) {
         if (!e.IsMap()) {
-          r.err(e, "expected an event {time, op, arg}");
+          r.expect(e, "an event {time, op, arg}");
           continue;
         }
-        r.onlyKeys(e, {"time", "op", "arg"});
+        r.onlyKeys(e, {"time", "op", "arg"}, "an event");
         Event ev;
         if (!e["time"] || !r.number(e["time"], ev.time)) {
-          if (!e["time"]) r.err(e, "expected a 'time' for the event");
+          if (!e["time"]) r.expect(e, "an event with a 'time'");
           continue;
         }
         if (ev.time < 0.0f) {
-          r.err(e["time"], "expected an event time of 0 or more");
+          r.expect(e["time"], "an event time of 0 or more");
           continue;
         }
         if (st.loop && st.length > 0.0f && ev.time >= st.length) {
-          r.err(e["time"], "expected an event time below the length of a looping state");
+          r.expect(e["time"], "an event time below the length of a looping state");
           continue;
         }
         if (!r.text(e, "op", ev.op)) continue;
@@ -256,16 +192,17 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(const YAML::Nod
           const bool known = std::any_of(registry->classes().begin(), registry->classes().end(),
                                          [&](const auto& cls) { return cls->op(ev.op) != nullptr; });
           if (!known) {
-            r.err(e["op"], "no component has an operation '" + ev.op + "'");
+            r.expect(e["op"], "an operation of a registered component");
             continue;
           }
         }
         if (const YAML::Node a = e["arg"]) {
           if (!a.IsScalar()) {
-            r.err(a, "expected a number, true/false or a text for 'arg'");
+            r.expect(a, "a number, true/false or a text for 'arg'");
             continue;
           }
-          ev.arg = scalarArg(a);
+          // The receivers are not known yet: each converts it to what it takes.
+          ev.arg = guessArg(a.Scalar(), a.Tag() == "!");
         }
         st.events.push_back(std::move(ev));
       }
@@ -277,21 +214,21 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(const YAML::Nod
   if (const YAML::Node ts = r.list(doc, "transitions")) {
     for (const YAML::Node& t : ts) {
       if (!t.IsMap()) {
-        r.err(t, "expected a transition {from, to, conditions}");
+        r.expect(t, "a transition {from, to, conditions}");
         continue;
       }
-      r.onlyKeys(t, {"from", "to", "exitTime", "conditions"});
+      r.onlyKeys(t, {"from", "to", "exitTime", "conditions"}, "a transition");
       Transition tr;
       std::string from, to;
       if (!r.text(t, "from", from) || !r.text(t, "to", to)) continue;
       tr.from = from == "any" ? -1 : ctl->findState(from);
       if (from != "any" && tr.from < 0) {
-        r.err(t["from"], "expected the name of a state or 'any', got '" + from + "'");
+        r.expect(t["from"], "the name of a state or 'any'");
         continue;
       }
       tr.to = ctl->findState(to);
       if (tr.to < 0) {
-        r.err(t["to"], "expected the name of a state, got '" + to + "'");
+        r.expect(t["to"], "the name of a state");
         continue;
       }
       if (const YAML::Node x = t["exitTime"]) r.number(x, tr.exitTime);
@@ -299,11 +236,11 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(const YAML::Nod
       if (const YAML::Node cs = r.list(t, "conditions")) {
         for (const YAML::Node& c : cs) {
           if (!c.IsMap()) {
-            r.err(c, "expected a condition {param, equals|greater|less}");
+            r.expect(c, "a condition {param, equals|greater|less}");
             good = false;
             continue;
           }
-          r.onlyKeys(c, {"param", "equals", "greater", "less"});
+          r.onlyKeys(c, {"param", "equals", "greater", "less"}, "a condition");
           std::string pname;
           if (!r.text(c, "param", pname)) {
             good = false;
@@ -312,14 +249,14 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(const YAML::Nod
           Condition cond;
           cond.param = ctl->findParam(pname);
           if (cond.param < 0) {
-            r.err(c["param"], "no parameter '" + pname + "'");
+            r.expect(c["param"], "a declared parameter");
             good = false;
             continue;
           }
           const ParamType type = ctl->params[static_cast<std::size_t>(cond.param)].type;
           const int tests = int(bool(c["equals"])) + int(bool(c["greater"])) + int(bool(c["less"]));
           if (tests > 1) {
-            r.err(c, "expected one of equals, greater or less");
+            r.expect(c, "one of equals, greater or less");
             good = false;
             continue;
           }
@@ -336,14 +273,14 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(const YAML::Nod
             cond.compare = c["greater"] ? Compare::Greater : Compare::Less;
             const YAML::Node v = c["greater"] ? c["greater"] : c["less"];
             if (type == ParamType::Bool || type == ParamType::Trigger) {
-              r.err(v, "'" + pname + "' is not a number");
+              r.expect(c["param"], "a number parameter for greater or less");
               good = false;
               continue;
             }
             good = r.number(v, cond.value) && good;
           }
           if (type == ParamType::Trigger && cond.compare == Compare::Equals && cond.value == 0.0f) {
-            r.err(c, "a trigger condition tests that '" + pname + "' is set");
+            r.expect(c["equals"], "a trigger condition testing that it is set (equals: true)");
             good = false;
             continue;
           }
@@ -354,11 +291,14 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(const YAML::Nod
     }
   }
 
+  for (State& st : ctl->states) {
+    for (Event& e : st.events) e.index = ctl->eventCount++;
+  }
   ctl->defaultState = 0;
   if (const YAML::Node d = doc["defaultState"]) {
     const int s = d.IsScalar() ? ctl->findState(d.Scalar()) : -1;
     if (s < 0) {
-      r.err(d, "expected the name of a state for 'defaultState'");
+      r.expect(d, "the name of a state for 'defaultState'");
     } else {
       ctl->defaultState = s;
     }
@@ -371,29 +311,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(World& world,
   auto& cache = world.runState<ControllerCache>().byName;
   if (auto it = cache.find(std::string(name)); it != cache.end()) return it->second;
   std::shared_ptr<const Ctl>& slot = cache[std::string(name)];
-  if (!plainName(name)) {
-    world.log().error("animator controller \"" + std::string(name) + "\" is not a plain name");
+  if (!ContentReader::isPlainName(name)) {
+    world.log().error("animator controller: expected a plain name, got \"" + std::string(name) + "\"");
     return slot;
   }
   const std::filesystem::path file = dir / "animators" / (std::string(name) + ".yaml");
-  std::string label = file.string();
-  if (!dir.empty()) {
-    const auto rel = file.lexically_relative(dir.parent_path());
-    if (!rel.empty() && *rel.begin() != "..") label = rel.string();
-  }
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    world.log().error(label + ":1: no such animator controller");
-    return slot;
-  }
-  YAML::Node doc;
-  try {
-    doc = YAML::LoadFile(file.string());
-  } catch (const YAML::Exception& e) {
-    world.log().error(label + ":" + std::to_string(std::max(1, e.mark.line + 1)) + ": " + e.msg);
-    return slot;
-  }
-  auto ctl = fromYaml(doc, label, world.log(), &world.registry());
+  ContentReader reader(world.log(), ContentReader::labelFor(file, dir));
+  if (!reader.parseFile(file)) return slot;
+  auto ctl = fromYaml(reader, &world.registry());
   if (ctl) ctl->name = std::string(name);
   slot = std::move(ctl);
   return slot;

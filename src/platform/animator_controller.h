@@ -7,13 +7,9 @@
 
 #include "platform/reflect.h"
 
-namespace YAML {
-class Node;
-}
-
 namespace sf {
 
-class Log;
+class ContentReader;
 class World;
 
 // A state machine read from content/animators/NAME.yaml (format in
@@ -30,6 +26,7 @@ struct AnimatorController {
     float time = 0.0f;
     std::string op;
     Arg arg;
+    int index = 0;  // among all events of the controller, for per-object receivers
   };
   struct State {
     std::string name;
@@ -57,14 +54,14 @@ struct AnimatorController {
   std::vector<State> states;
   std::vector<Transition> transitions;
   int defaultState = -1;
+  int eventCount = 0;
 
   int findState(std::string_view state) const;
   int findParam(std::string_view param) const;
 
-  // Builds a controller from a parsed document; errors go to `log` as
-  // "label:line: what". `registry`, when given, checks event operations.
-  static std::shared_ptr<AnimatorController> fromYaml(const YAML::Node& doc, const std::string& label,
-                                                      Log& log, const Registry* registry);
+  // Builds a controller from the reader's document, reporting through it.
+  // `registry`, when given, checks event operations.
+  static std::shared_ptr<AnimatorController> fromYaml(ContentReader& reader, const Registry* registry);
   // Reads content/animators/NAME.yaml once per World and name; a missing or
   // broken file is logged once and yields nullptr.
   static std::shared_ptr<const AnimatorController> load(World& world, std::string_view name);

@@ -14,7 +14,11 @@ class Collider;
 class TriggerFilter;
 struct ClassInfo;
 
-// Behaviour attached to a scene object. The World calls the hooks:
+// Behaviour attached to a scene object. The runtime calls the hooks:
+//   loaded     once, for a component read from a scene file, when the whole
+//              file is built and its references resolved, before any other
+//              hook and whether or not its object is active: reads the
+//              content its fields name and resolves the names in it
 //   created    once, the first time the object is active in the hierarchy
 //   enabled    each time it becomes enabled and active
 //   started    once, before its first update
@@ -27,6 +31,7 @@ class Component : public Object {
   Component() = default;
   ~Component() override = default;
 
+  virtual void loaded() {}
   virtual void created() {}
   virtual void enabled() {}
   virtual void started() {}

@@ -1,5 +1,6 @@
 #include "platform/reflect.h"
 
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -23,6 +24,71 @@ const char* argKindName(ArgKind k) {
       return "object";
   }
   return "?";
+}
+
+namespace {
+bool wholeNumber(std::string_view t, int& out) {
+  const char* end = t.data() + t.size();
+  auto [p, ec] = std::from_chars(t.data(), end, out);
+  return !t.empty() && ec == std::errc() && p == end;
+}
+bool decimal(std::string_view t, float& out) {
+  const char* end = t.data() + t.size();
+  float v = 0.0f;
+  auto [p, ec] = std::from_chars(t.data(), end, v);
+  if (t.empty() || ec != std::errc() || p != end || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+bool isObjectPath(std::string_view t) {
+  return (!t.empty() && t.front() == '/') || t.starts_with("template:");
+}
+
+bool parseArg(std::string_view t, ArgKind kind, Arg& out) {
+  Arg a;
+  a.kind = kind;
+  switch (kind) {
+    case ArgKind::None:
+      return false;
+    case ArgKind::Int:
+      if (!wholeNumber(t, a.i)) return false;
+      a.f = static_cast<float>(a.i);
+      break;
+    case ArgKind::Float:
+      if (!decimal(t, a.f)) return false;
+      break;
+    case ArgKind::Bool:
+      if (t != "true" && t != "false") return false;
+      a.b = t == "true";
+      break;
+    case ArgKind::String:
+      a.s = std::string(t);
+      break;
+    case ArgKind::Object:
+      if (!isObjectPath(t)) return false;
+      a.s = std::string(t);
+      break;
+  }
+  out = std::move(a);
+  return true;
+}
+
+Arg guessArg(std::string_view t, bool quoted) {
+  Arg a;
+  if (!quoted && parseArg(t, ArgKind::Bool, a)) {
+    a.i = a.b ? 1 : 0;
+    a.f = static_cast<float>(a.i);
+  } else if (!quoted && parseArg(t, ArgKind::Int, a)) {
+    a.b = a.i != 0;
+  } else if (!quoted && parseArg(t, ArgKind::Float, a)) {
+    a.i = static_cast<int>(a.f);
+    a.b = a.f != 0.0f;
+  } else {
+    parseArg(t, ArgKind::String, a);
+  }
+  return a;
 }
 
 RoutineId OpInfo::call(Component& c, const Arg& a) const {

@@ -62,6 +62,19 @@ struct Arg {
 
 const char* argKindName(ArgKind k);
 
+// Reads the argument of an operation taking `kind` from its text, in the one
+// way scene files, cutscenes, animation events and playtests share: whole
+// numbers and decimals without the locale (finite only), true/false, any
+// text, or an object path "/Root/Child" or "template:NAME" (kept in `s`; the
+// caller resolves it). False when the text does not fit the kind.
+bool parseArg(std::string_view text, ArgKind kind, Arg& out);
+// For a receiver not known in advance: the kind the text looks like (true or
+// false, a whole number, a decimal, else a text); a quoted text stays text.
+// Numbers fill i, f and b alike, so any receiver can take them.
+Arg guessArg(std::string_view text, bool quoted);
+// A path as an object argument: "/Root/Child" or "template:NAME".
+bool isObjectPath(std::string_view text);
+
 namespace detail {
 struct FieldAccess {
   virtual ~FieldAccess() = default;
@@ -120,6 +133,7 @@ enum HookBit : unsigned {
   HookTriggerEnter = 1u << 8,
   HookTriggerStay = 1u << 9,
   HookTriggerExit = 1u << 10,
+  HookLoaded = 1u << 11,
 };
 
 // A reflected class: a component type, or a plain struct used as a field.
@@ -269,6 +283,7 @@ constexpr unsigned hooksOf() {
   if (overrides<T>(&T::triggerEnter)) h |= HookTriggerEnter;
   if (overrides<T>(&T::triggerStay)) h |= HookTriggerStay;
   if (overrides<T>(&T::triggerExit)) h |= HookTriggerExit;
+  if (overrides<T>(&T::loaded)) h |= HookLoaded;
   return h;
 }
 }  // namespace detail

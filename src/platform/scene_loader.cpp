@@ -5,21 +5,13 @@
 #include <cmath>
 #include <type_traits>
 
+#include "platform/content_reader.h"
 #include "platform/tree_copy.h"
 #include "platform/world.h"
 
 namespace sf {
 
 namespace {
-
-// What a YAML node looks like, for "got ..." in messages.
-std::string describe(const YAML::Node& n) {
-  if (!n.IsDefined() || n.IsNull()) return "nothing";
-  if (n.IsScalar()) return "\"" + n.Scalar() + "\"";
-  if (n.IsSequence()) return "a list of " + std::to_string(n.size());
-  if (n.IsMap()) return "a map";
-  return "something else";
-}
 
 bool isObjectKey(std::string_view k) {
   static constexpr std::array<std::string_view, 11> kKeys{"name",     "tag",      "layer",    "active",
@@ -28,76 +20,32 @@ bool isObjectKey(std::string_view k) {
   return std::find(kKeys.begin(), kKeys.end(), k) != kKeys.end();
 }
 
-bool isRefSyntax(const std::string& s) {
-  return (!s.empty() && s.front() == '/') || s.rfind("template:", 0) == 0;
-}
+std::string describe(const YAML::Node& n) { return ContentReader::describe(n); }
 
 template <class T>
 bool decode(const YAML::Node& n, T& out) {
-  if (!n.IsScalar()) return false;
-  try {
-    T v{};
-    if (!YAML::convert<T>::decode(n, v)) return false;
-    // .nan and .inf would poison poses and the physics broadphase.
-    if constexpr (std::is_floating_point_v<T>) {
-      if (!std::isfinite(v)) return false;
-    }
-    out = v;
-    return true;
-  } catch (const YAML::Exception&) {
-    return false;
-  }
+  return ContentReader::read(n, out);
 }
 
 bool readFloats(const YAML::Node& n, std::size_t count, float* out) {
-  if (!n.IsSequence() || n.size() != count) return false;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!decode(n[i], out[i])) return false;
-  }
-  return true;
+  return ContentReader::readFloats(n, count, out);
 }
 
 }  // namespace
 
-SceneLoader::SceneLoader(World& world, std::string fileLabel, Factory factory, TemplateSource templates)
-    : world_(world),
-      label_(std::move(fileLabel)),
-      factory_(std::move(factory)),
-      templates_(std::move(templates)) {}
+SceneLoader::SceneLoader(World& world, ContentReader& reader, Factory factory, TemplateSource templates)
+    : world_(world), reader_(reader), factory_(std::move(factory)), templates_(std::move(templates)) {}
 
-YAML::Node SceneLoader::parseFile(const std::filesystem::path& file, const std::string& label, World& world,
-                                  bool& ok) {
-  ok = false;
-  try {
-    YAML::Node doc = YAML::LoadFile(file.string());
-    ok = true;
-    return doc;
-  } catch (const YAML::BadFile&) {
-    world.log().error(label + ":1: expected a readable content file, got none");
-  } catch (const YAML::ParserException& e) {
-    world.log().error(label + ":" + std::to_string(e.mark.line + 1) + ": expected valid YAML, got " + e.msg);
-  } catch (const YAML::Exception& e) {
-    world.log().error(label + ":1: expected valid YAML, got " + e.what());
-  }
-  return {};
-}
+int SceneLoader::lineOf(const YAML::Node& n) const { return reader_.lineOf(n); }
 
-int SceneLoader::lineOf(const YAML::Node& n) const {
-  if (n.IsDefined()) {
-    const YAML::Mark m = n.Mark();
-    if (m.line >= 0) return m.line + 1;
-  }
-  return lastLine_;
-}
+void SceneLoader::error(int line, std::string_view text) { reader_.error(line, text); }
 
-void SceneLoader::error(int line, std::string_view text) {
-  ++errors_;
-  world_.log().error(label_ + ":" + std::to_string(line) + ": " + std::string(text));
-}
+int SceneLoader::errorCount() const { return reader_.errorCount(); }
 
 // ---- building ---------------------------------------------------------------
 
-void SceneLoader::buildScene(const YAML::Node& doc) {
+void SceneLoader::buildScene() {
+  const YAML::Node& doc = reader_.document();
   if (!doc.IsMap()) {
     error(lineOf(doc), "expected a map with an 'objects' list, got " + describe(doc));
     return;
@@ -115,9 +63,20 @@ void SceneLoader::buildScene(const YAML::Node& doc) {
     }
   }
   resolve();
+  // Everything is built and referenced: components read the content their
+  // fields name, so its errors show now, also on objects that start inactive.
+  for (const RefBase& r : built_) {
+    auto* o = static_cast<SceneObject*>(r.object());
+    if (!o) continue;
+    for (std::size_t i = 0; i < o->components().size(); ++i) {
+      Component& c = *o->components()[i];
+      if (c.classInfo() && (c.classInfo()->hooks & HookLoaded)) c.loaded();
+    }
+  }
 }
 
-SceneObject* SceneLoader::buildTemplate(const YAML::Node& doc) {
+SceneObject* SceneLoader::buildTemplate() {
+  const YAML::Node& doc = reader_.document();
   if (!doc.IsMap()) {
     error(lineOf(doc), "expected one object (a map), got " + describe(doc));
     return nullptr;
@@ -132,7 +91,7 @@ SceneObject* SceneLoader::buildTemplate(const YAML::Node& doc) {
 }
 
 SceneObject* SceneLoader::buildEntry(const YAML::Node& n, SceneObject* parent) {
-  lastLine_ = lineOf(n);
+  lineOf(n);
   if (!n.IsMap()) {
     error(lineOf(n), "expected an object (a map with a name), got " + describe(n));
     return nullptr;
@@ -229,7 +188,7 @@ void SceneLoader::buildComponents(const YAML::Node& list, SceneObject& o) {
     return;
   }
   for (const YAML::Node& c : list) {
-    lastLine_ = lineOf(c);
+    lineOf(c);
     if (!c.IsMap()) {
       error(lineOf(c), "expected a component (a map with a type), got " + describe(c));
       continue;
@@ -276,7 +235,7 @@ void SceneLoader::applyFields(const YAML::Node& map, Component& c, const ClassIn
   for (const auto& kv : map) {
     const std::string& key = kv.first.Scalar();
     if (skipType && (key == "type" || key == "enabled")) continue;
-    lastLine_ = lineOf(kv.first);
+    lineOf(kv.first);
     const FieldInfo* f = cls.field(key);
     if (!f) {
       error(lineOf(kv.first), "expected a field of " + cls.name + ", got \"" + key + "\"");
@@ -354,7 +313,7 @@ void SceneLoader::parseValue(const TypeInfo& t, void* p, const YAML::Node& v, st
       RefBase* r = t.asRef(p);
       if (v.IsNull()) {
         r->reset();
-      } else if (v.IsScalar() && isRefSyntax(v.Scalar())) {
+      } else if (v.IsScalar() && isObjectPath(v.Scalar())) {
         r->reset();
         refs_.push_back({r, &t, v.Scalar(), line});
       } else {
@@ -447,52 +406,14 @@ void SceneLoader::parseEvent(SceneEvent& e, const YAML::Node& v, std::string_vie
     call.operation = oi;
     std::string argPath;
     bool hasArgPath = false;
-    const int before = errors_;
     if (arg && !arg.IsNull()) {
-      const int aline = lineOf(arg);
-      const std::string expect = std::string("an argument of type ") + argKindName(oi->arg) + " for " +
-                                 cls->name + "." + oi->name + ", got " + describe(arg);
-      auto decodeArg = [&](auto& slot, ArgKind kind) {
-        if (decode(arg, slot)) {
-          call.arg.kind = kind;
-        } else {
-          error(aline, "expected " + expect);
-        }
-      };
-      switch (oi->arg) {
-        case ArgKind::None:
-          error(aline, "expected no argument for " + cls->name + "." + oi->name + ", got " + describe(arg));
-          break;
-        case ArgKind::Int:
-          decodeArg(call.arg.i, ArgKind::Int);
-          break;
-        case ArgKind::Float:
-          decodeArg(call.arg.f, ArgKind::Float);
-          break;
-        case ArgKind::Bool:
-          decodeArg(call.arg.b, ArgKind::Bool);
-          break;
-        case ArgKind::String:
-          if (arg.IsScalar()) {
-            call.arg.kind = ArgKind::String;
-            call.arg.s = arg.Scalar();
-          } else {
-            error(aline, "expected " + expect);
-          }
-          break;
-        case ArgKind::Object:
-          if (arg.IsScalar() && isRefSyntax(arg.Scalar())) {
-            call.arg.kind = ArgKind::Object;
-            argPath = arg.Scalar();
-            hasArgPath = true;
-          } else {
-            error(aline,
-                  "expected an object path for " + cls->name + "." + oi->name + ", got " + describe(arg));
-          }
-          break;
+      // Never a call with a wrong argument.
+      if (!reader_.readArg(arg, oi->arg, cls->name + "." + oi->name, call.arg)) continue;
+      if (call.arg.kind == ArgKind::Object) {
+        argPath = std::exchange(call.arg.s, {});
+        hasArgPath = true;
       }
     }
-    if (errors_ != before) continue;  // never call with a wrong argument
     e.addCall(std::move(call));
     calls_.push_back({&e, e.calls().size() - 1, target.Scalar(), std::move(argPath), hasArgPath, line});
   }
@@ -535,7 +456,7 @@ void SceneLoader::applyOverrides(const YAML::Node& map, SceneObject& root, std::
   }
   for (const auto& kv : map) {
     std::string path = kv.first.Scalar();
-    lastLine_ = lineOf(kv.first);
+    lineOf(kv.first);
     SceneObject* target = nullptr;
     if (path == "." || path.empty()) {
       target = &root;

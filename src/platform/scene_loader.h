@@ -18,12 +18,13 @@ class World;
 class SceneObject;
 class Component;
 class SceneEvent;
+class ContentReader;
 
 // Builds objects from one parsed content file (a scene, or a template). The
 // objects are made dormant, every name is resolved to a class, field or
 // operation, references are resolved once all objects exist, and only then
-// are the objects woken in file order. Content errors are logged as
-// "file:line: expected ..., got ..." and the faulty entry is skipped.
+// are the objects woken in file order. Content errors go to the file's
+// ContentReader and the faulty entry is skipped.
 class SceneLoader {
  public:
   // Makes a dormant object under `parent` (nullptr: a root of the context).
@@ -31,22 +32,19 @@ class SceneLoader {
   // The root of a template by name, loaded on first use; nullptr if missing.
   using TemplateSource = std::function<const SceneObject*(std::string_view name)>;
 
-  SceneLoader(World& world, std::string fileLabel, Factory factory, TemplateSource templates);
+  // `reader` holds the parsed file and takes its errors.
+  SceneLoader(World& world, ContentReader& reader, Factory factory, TemplateSource templates);
 
   // Builds every entry of the scene document's `objects` list and resolves
   // references against the whole world (absolute paths from the roots).
-  void buildScene(const YAML::Node& doc);
+  void buildScene();
   // Builds the one object of a template document; paths start at its root.
-  SceneObject* buildTemplate(const YAML::Node& doc);
+  SceneObject* buildTemplate();
   // Runs the callbacks of everything built: created/enabled, in file order.
   void wake();
 
-  int errorCount() const { return errors_; }
+  int errorCount() const;
   const std::vector<RefBase>& built() const { return built_; }
-
-  // Reads a YAML file; a syntax error is logged with its line. Null on failure.
-  static YAML::Node parseFile(const std::filesystem::path& file, const std::string& label, World& world,
-                              bool& ok);
 
  private:
   struct PendingRef {
@@ -82,13 +80,11 @@ class SceneLoader {
   void error(int line, std::string_view text);
 
   World& world_;
-  std::string label_;
+  ContentReader& reader_;
   Factory factory_;
   TemplateSource templates_;
   SceneObject* templateRoot_ = nullptr;  // set while building a template
   std::string templateRootName_;
-  int lastLine_ = 0;
-  int errors_ = 0;
   std::vector<RefBase> built_;  // in file order
   std::vector<PendingRef> refs_;
   std::vector<PendingCall> calls_;

@@ -3,22 +3,15 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/content_reader.h"
 #include "platform/scene_loader.h"
 #include "platform/world.h"
 
 namespace sf {
 
 namespace {
-
 // Content names become file names, so only plain names are accepted.
-bool isPlainName(std::string_view n) {
-  if (n.empty() || n.size() > 128 || n.front() == '.') return false;
-  return std::all_of(n.begin(), n.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-' || c == '.';
-  });
-}
-
+bool isPlainName(std::string_view n) { return ContentReader::isPlainName(n); }
 }  // namespace
 
 struct SceneManager::Impl {
@@ -40,16 +33,18 @@ struct SceneManager::Impl {
   Pending pending = Pending::None;
   int pendingIndex = -1;
   std::filesystem::path pendingFile;
-  YAML::Node pendingDoc;
+  std::unique_ptr<ContentReader> pendingReader;  // the file read when the load was asked for
   std::shared_ptr<AsyncLoad> handle;
   bool asyncParsed = false;
 
   std::string label(const std::filesystem::path& file) const {
-    if (!contentDir.empty()) {
-      const auto rel = file.lexically_relative(contentDir.parent_path());
-      if (!rel.empty() && *rel.begin() != "..") return rel.string();
-    }
-    return file.string();
+    return ContentReader::labelFor(file, contentDir);
+  }
+  // Reads a file; null (and the error logged) when it cannot be parsed.
+  std::unique_ptr<ContentReader> read(const std::filesystem::path& file, Log& log) const {
+    auto reader = std::make_unique<ContentReader>(log, label(file));
+    if (!reader->parseFile(file)) return nullptr;
+    return reader;
   }
   std::filesystem::path sceneFile(const std::string& name) const {
     return contentDir / "scenes" / (name + ".yaml");
@@ -71,24 +66,19 @@ bool SceneManager::loadBuildList(const std::filesystem::path& contentDir) {
   impl_->scenes.clear();
   impl_->additive.clear();
   const std::filesystem::path file = contentDir / "build.yaml";
-  const std::string label = impl_->label(file);
-  bool ok = false;
-  const YAML::Node doc = SceneLoader::parseFile(file, label, world_, ok);
-  if (!ok) return false;
-  auto err = [&](const YAML::Node& n, const std::string& what) {
-    const int line = n.IsDefined() && n.Mark().line >= 0 ? n.Mark().line + 1 : 1;
-    world_.log().error(label + ":" + std::to_string(line) + ": " + what);
-    ok = false;
-  };
+  ContentReader reader(world_.log(), impl_->label(file));
+  if (!reader.parseFile(file)) return false;
+  const YAML::Node& doc = reader.document();
   if (!doc.IsMap()) {
-    err(doc, "expected a map with a 'scenes' list");
+    reader.expected(doc, "a map with a 'scenes' list");
     return false;
   }
+  reader.onlyKeys(doc, {"scenes", "additive"}, "the build list");
   auto readList = [&](const char* key, std::vector<std::string>& out) {
     const YAML::Node list = doc[key];
     if (!list || list.IsNull()) return;
     if (!list.IsSequence()) {
-      err(list, std::string("expected a list of scene names under '") + key + "'");
+      reader.expected(list, std::string("a list of scene names under '") + key + "'");
       return;
     }
     for (const YAML::Node& n : list) {
@@ -96,15 +86,14 @@ bool SceneManager::loadBuildList(const std::filesystem::path& contentDir) {
         out.push_back(n.Scalar());
       } else {
         // Keeps the positions of the later scenes: they are build indices.
-        err(n, "expected a scene name (letters, digits, _ - .), got " +
-                   (n.IsScalar() ? n.Scalar() : "a non-name"));
+        reader.expected(n, "a scene name (letters, digits, _ - .)");
         out.emplace_back();
       }
     }
   };
   readList("scenes", impl_->scenes);
   readList("additive", impl_->additive);
-  return ok;
+  return reader.errorCount() == 0;
 }
 
 int SceneManager::buildCount() const { return static_cast<int>(impl_->scenes.size()); }
@@ -125,15 +114,21 @@ bool SceneManager::inFrame() const { return world_.frame() != lastEndedFrame_; }
 
 // ---- loading ---------------------------------------------------------------
 
-bool SceneManager::build(const std::filesystem::path& file, bool additive, const std::string& additiveName) {
-  bool ok = false;
-  const std::string label = impl_->label(file);
-  const YAML::Node doc = SceneLoader::parseFile(file, label, world_, ok);
-  if (!ok) {
+std::unique_ptr<ContentReader> SceneManager::read(const std::filesystem::path& file) {
+  std::unique_ptr<ContentReader> reader = impl_->read(file, world_.log());
+  if (!reader) {
     if (impl_->loadingDepth > 0) ++impl_->errors;
     lastErrors_ = 1;
-    return false;
   }
+  return reader;
+}
+
+bool SceneManager::build(const std::filesystem::path& file, bool additive, const std::string& additiveName) {
+  std::unique_ptr<ContentReader> reader = read(file);
+  return reader && build(*reader, additive, additiveName);
+}
+
+bool SceneManager::build(ContentReader& reader, bool additive, const std::string& additiveName) {
   // Counted from before the clear: a destroyed() callback that asks for a
   // scene waits until this load is complete.
   ++impl_->loadingDepth;
@@ -141,12 +136,12 @@ bool SceneManager::build(const std::filesystem::path& file, bool additive, const
   const int outerErrors = impl_->loadingDepth > 1 ? impl_->errors : 0;
   impl_->errors = 0;
   SceneLoader loader(
-      world_, label,
+      world_, reader,
       [this](std::string name, SceneObject* parent) -> SceneObject& {
         return world_.createDormant(std::move(name), parent);
       },
       [this](std::string_view name) { return findTemplate(name); });
-  loader.buildScene(doc);
+  loader.buildScene();
   impl_->errors += loader.errorCount();
   if (!additiveName.empty()) {
     // Before waking: a callback may re-parent what the file made a root.
@@ -169,10 +164,26 @@ bool SceneManager::build(const std::filesystem::path& file, bool additive, const
   return true;
 }
 
-bool SceneManager::switchTo(int buildIndex, const std::filesystem::path& file) {
-  if (!build(file, false)) return false;
+bool SceneManager::switchTo(int buildIndex, ContentReader& reader) {
+  if (!build(reader, false)) return false;
   active_ = buildIndex;
   return true;
+}
+
+bool SceneManager::request(int buildIndex, const std::filesystem::path& file) {
+  std::unique_ptr<ContentReader> reader = read(file);
+  if (!reader) return false;
+  if (inFrame() || impl_->loadingDepth > 0) {
+    impl_->pending = Impl::Pending::Switch;
+    impl_->pendingIndex = buildIndex;
+    impl_->pendingReader = std::move(reader);
+    impl_->handle.reset();
+    return true;
+  }
+  impl_->pending = Impl::Pending::None;
+  impl_->pendingReader.reset();
+  impl_->handle.reset();
+  return switchTo(buildIndex, *reader);
 }
 
 bool SceneManager::loadScene(int buildIndex) {
@@ -181,35 +192,10 @@ bool SceneManager::loadScene(int buildIndex) {
     world_.log().error("loadScene: build index " + std::to_string(buildIndex) + " is not in the build list");
     return false;
   }
-  const std::filesystem::path file = impl_->sceneFile(impl_->scenes[static_cast<std::size_t>(buildIndex)]);
-  if (inFrame() || impl_->loadingDepth > 0) {
-    bool ok = false;
-    const YAML::Node doc = SceneLoader::parseFile(file, impl_->label(file), world_, ok);
-    if (!ok) return false;
-    impl_->pending = Impl::Pending::Switch;
-    impl_->pendingIndex = buildIndex;
-    impl_->pendingFile = file;
-    impl_->handle.reset();
-    return true;
-  }
-  impl_->pending = Impl::Pending::None;
-  impl_->handle.reset();
-  return switchTo(buildIndex, file);
+  return request(buildIndex, impl_->sceneFile(impl_->scenes[static_cast<std::size_t>(buildIndex)]));
 }
 
-bool SceneManager::loadSceneFile(const std::filesystem::path& file) {
-  if (inFrame() || impl_->loadingDepth > 0) {
-    bool ok = false;
-    SceneLoader::parseFile(file, impl_->label(file), world_, ok);
-    if (!ok) return false;
-    impl_->pending = Impl::Pending::Switch;
-    impl_->pendingIndex = -1;
-    impl_->pendingFile = file;
-    impl_->handle.reset();
-    return true;
-  }
-  return switchTo(-1, file);
-}
+bool SceneManager::loadSceneFile(const std::filesystem::path& file) { return request(-1, file); }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
   auto h = std::make_shared<AsyncLoad>();
@@ -226,7 +212,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
   impl_->pending = Impl::Pending::Async;
   impl_->pendingIndex = buildIndex;
   impl_->pendingFile = impl_->sceneFile(impl_->scenes[static_cast<std::size_t>(buildIndex)]);
-  impl_->pendingDoc = YAML::Node();
+  impl_->pendingReader.reset();
   impl_->asyncParsed = false;
   impl_->handle = h;
   return h;
@@ -269,9 +255,8 @@ bool SceneManager::loadAdditiveFile(const std::filesystem::path& file) { return 
 void SceneManager::runPending() {
   if (impl_->pending != Impl::Pending::Switch) return;
   impl_->pending = Impl::Pending::None;
-  const int index = impl_->pendingIndex;
-  const std::filesystem::path file = impl_->pendingFile;
-  switchTo(index, file);
+  const std::unique_ptr<ContentReader> reader = std::move(impl_->pendingReader);
+  if (reader) switchTo(impl_->pendingIndex, *reader);
 }
 
 void SceneManager::endOfFrame() {
@@ -279,10 +264,8 @@ void SceneManager::endOfFrame() {
   if (impl_->pending == Impl::Pending::Async) {
     std::shared_ptr<AsyncLoad> h = impl_->handle;
     if (!impl_->asyncParsed) {
-      bool ok = false;
-      impl_->pendingDoc =
-          SceneLoader::parseFile(impl_->pendingFile, impl_->label(impl_->pendingFile), world_, ok);
-      if (!ok) {
+      impl_->pendingReader = impl_->read(impl_->pendingFile, world_.log());
+      if (!impl_->pendingReader) {
         h->failed = true;
         h->isDone = true;
         h->progress = 1.0f;
@@ -298,7 +281,6 @@ void SceneManager::endOfFrame() {
     h->isDone = true;
     impl_->pending = Impl::Pending::Switch;
     impl_->handle.reset();
-    impl_->pendingDoc = YAML::Node();
   }
   runPending();
 }
@@ -319,14 +301,12 @@ const SceneObject* SceneManager::findTemplate(std::string_view name) {
     return nullptr;
   }
   const std::filesystem::path file = impl_->contentDir / "templates" / (std::string(name) + ".yaml");
-  const std::string label = impl_->label(file);
-  bool ok = false;
-  const YAML::Node doc = SceneLoader::parseFile(file, label, world_, ok);
+  ContentReader reader(world_.log(), impl_->label(file));
   SceneObject* root = nullptr;
-  if (ok) {
+  if (reader.parseFile(file)) {
     loading.emplace_back(name);
     SceneLoader loader(
-        world_, label,
+        world_, reader,
         [this](std::string n, SceneObject* parent) -> SceneObject& {
           auto owned = std::make_unique<SceneObject>(world_, std::move(n));
           SceneObject& o = *owned;
@@ -337,7 +317,7 @@ const SceneObject* SceneManager::findTemplate(std::string_view name) {
           return o;
         },
         [this](std::string_view n) { return findTemplate(n); });
-    root = loader.buildTemplate(doc);
+    root = loader.buildTemplate();
     impl_->errors += loader.errorCount();
     loading.pop_back();
   } else {

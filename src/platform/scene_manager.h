@@ -11,6 +11,7 @@ namespace sf {
 
 class World;
 class SceneObject;
+class ContentReader;
 
 // A scene load in progress. Deterministic: the file is read at the end of
 // the frame in which the load was asked for (progress 0.9), the load is done
@@ -79,9 +80,14 @@ class SceneManager {
  private:
   struct Impl;
   bool inFrame() const;
-  bool switchTo(int buildIndex, const std::filesystem::path& file);
+  // Reads a scene file now; a failure counts as the load's error.
+  std::unique_ptr<ContentReader> read(const std::filesystem::path& file);
+  // A switch to the file, now or (during a frame or a load) at the frame's end.
+  bool request(int buildIndex, const std::filesystem::path& file);
+  bool switchTo(int buildIndex, ContentReader& reader);
   // `additiveName`: an additive load of that build-list name (empty: none).
   bool build(const std::filesystem::path& file, bool additive, const std::string& additiveName = {});
+  bool build(ContentReader& reader, bool additive, const std::string& additiveName = {});
   void runPending();
 
   std::unique_ptr<Impl> impl_;

@@ -129,6 +129,7 @@ Component& SceneObject::adoptComponent(std::unique_ptr<Component> c) {
   ref.bind(*this, cls);
   if (handlesTriggers(cls)) ++triggerHandlers_;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   world_->componentAdded(ref);
   return ref;
 }
@@ -140,6 +141,7 @@ std::unique_ptr<Component> SceneObject::releaseComponent(Component& c) {
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
   if (handlesTriggers(owned->classInfo())) --triggerHandlers_;
+  ++componentsVersion_;
   return owned;
 }
 

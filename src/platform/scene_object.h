@@ -61,6 +61,9 @@ class SceneObject final : public Object {
   std::string path() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is added or removed: what was resolved
+  // against the list before is stale.
+  std::uint32_t componentsVersion() const { return componentsVersion_; }
 
   template <class T>
   T* getComponent() const;
@@ -123,6 +126,7 @@ class SceneObject final : public Object {
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t componentsVersion_ = 0;
 };
 
 }  // namespace sf

@@ -149,6 +149,38 @@ TEST_F(AnimatorTest, EventsCallTheirOperationWithTheirArgumentOnEveryComponent) 
   EXPECT_EQ(take(), (Log{"A.hit", "B.hit", "A.say:swing", "B.say:swing"}));
 }
 
+TEST_F(AnimatorTest, EventReceiversFollowTheObjectsComponents) {
+  Animator& a = fighter();
+  Component& b = *a.object().components()[2];
+  a.object().addComponent<Listener>().label = "C";
+  world_->destroy(b);
+  seconds(0.1f);  // gone at the end of the frame
+  a.play("Attack");
+  seconds(0.1f);
+  EXPECT_EQ(take(), (Log{"A.hit", "C.hit"}));
+}
+
+TEST_F(AnimatorTest, StateIdsPlayAndTestLikeNamesAndFollowTheController) {
+  Animator& a = fighter();
+  const int attack = a.stateId("Attack");
+  ASSERT_GE(attack, 0);
+  EXPECT_EQ(a.stateId("Nowhere"), -1);
+  const std::uint32_t generation = a.controllerGeneration();
+  a.play(attack);
+  EXPECT_TRUE(a.isInState(attack));
+  EXPECT_EQ(a.currentState(), "Attack");
+  EXPECT_FALSE(a.isInState(a.stateId("Idle")));
+  // Without a controller every name is a state of its own.
+  a.controller.clear();
+  seconds(0.1f);
+  EXPECT_NE(a.controllerGeneration(), generation);
+  const int free = a.stateId("Anything");
+  a.play(free);
+  EXPECT_TRUE(a.isInState(free));
+  EXPECT_TRUE(a.isInState("Anything"));
+  EXPECT_FALSE(a.isInState(a.stateId("Other")));
+}
+
 TEST_F(AnimatorTest, EventsFireOncePerCrossingAcrossLoopsAndInEmptyStates) {
   Animator& a = fighter();
   a.setFloat("Speed", 1.0f);
@@ -286,14 +318,16 @@ transitions:
     const char* text;
   };
   const Case cases[] = {
-      {"broken", "content/animators/broken.yaml:2: expected bool, int, float or trigger"},
-      {"broken", "content/animators/broken.yaml:6: no component has an operation 'noSuchOperation'"},
-      {"broken", "content/animators/broken.yaml:8: expected the name of a state for 'next'"},
-      {"broken", "content/animators/broken.yaml:10: no parameter 'Missing'"},
-      {"broken", "content/animators/broken.yaml:11: no parameter 'Speed'"},
-      {"unparsable", "content/animators/unparsable.yaml:"},
-      {"absent", "content/animators/absent.yaml:1: no such animator controller"},
-      {"../fighter", "is not a plain name"},
+      {"broken", "content/animators/broken.yaml:2: expected bool, int, float or trigger, got \"number\""},
+      {"broken",
+       "content/animators/broken.yaml:6: expected an operation of a registered component, got "
+       "\"noSuchOperation\""},
+      {"broken", "content/animators/broken.yaml:8: expected the name of a state for 'next', got \"Nowhere\""},
+      {"broken", "content/animators/broken.yaml:10: expected a declared parameter, got \"Missing\""},
+      {"broken", "content/animators/broken.yaml:11: expected a declared parameter, got \"Speed\""},
+      {"unparsable", "content/animators/unparsable.yaml:2: expected valid YAML, got "},
+      {"absent", "content/animators/absent.yaml:1: expected a readable content file, got none"},
+      {"../fighter", "animator controller: expected a plain name, got \"../fighter\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -305,8 +339,7 @@ transitions:
   }
   // Loaded once per name.
   int n = 0;
-  for (const auto& r : world_->log().records())
-    n += r.text.find("no parameter 'Missing'") != std::string::npos;
+  for (const auto& r : world_->log().records()) n += r.text.find("got \"Missing\"") != std::string::npos;
   EXPECT_EQ(n, 1);
 
   // Once per World: a relaunch reads and reports them again.
@@ -315,7 +348,7 @@ transitions:
   world_ = std::make_unique<World>(registry_, cfg);
   world_->log().setEcho(false);
   fighter("absent");
-  EXPECT_TRUE(world_->log().contains("content/animators/absent.yaml:1: no such animator controller"));
+  EXPECT_TRUE(world_->log().contains("content/animators/absent.yaml:1: expected a readable content file"));
 }
 
 }  // namespace

@@ -19,8 +19,11 @@ TEST(Content, EverySceneAndTemplateLoadsCleanly) {
   SceneManager& s = w.scenes();
   ASSERT_GT(s.buildCount(), 14);
   for (int i = 0; i < s.buildCount(); ++i) {
+    // Also the animator controllers and cutscenes the scene names, read as it loads.
+    const std::size_t before = w.log().errorCount();
     ASSERT_TRUE(s.loadScene(i)) << s.sceneName(i);
     EXPECT_EQ(s.lastErrorCount(), 0) << "scene " << i << " " << s.sceneName(i);
+    EXPECT_EQ(w.log().errorCount(), before) << "scene " << i << " " << s.sceneName(i);
     for (int f = 0; f < 3; ++f) w.step(1.0f / 60.0f);
   }
   const std::filesystem::path templates = defaultContentDir() / "templates";

@@ -74,13 +74,32 @@ void AICharacter::attackEnd() {
   }
 }
 
+void AICharacter::resolveParts() {
+  partsFor_ = object().componentsVersion();
+  character_ = object().getComponent<Character>();
+  animator_ = object().getComponentInChildren<Animator>();
+  statesFor_ = ~0u;
+}
+
+void AICharacter::resolveStates() {
+  Animator& a = *animator_;
+  statesFor_ = a.controllerGeneration();
+  idleState_ = a.stateId("Idle");
+  walkState_ = a.stateId("Walk");
+  runState_ = a.stateId("Run");
+  attackStateIds_.clear();
+  for (const std::string& s : attackStates) attackStateIds_.push_back(a.stateId(s));
+  // stateId may have read the controller just now.
+  statesFor_ = a.controllerGeneration();
+}
+
 void AICharacter::recoil(int n) {
-  Character* ch = object().getComponent<Character>();
+  Character* ch = character_.get();
   if (ch && ch->isDead) return;
   closeHitWindow();
   state = State::Recoil;
   stateTime_ = 0.0f;
-  if (Animator* a = object().getComponentInChildren<Animator>()) {
+  if (Animator* a = animator_.get()) {
     std::string s = (ch ? ch->recoilState : std::string("recoil")) + std::to_string(n);
     if (a->hasState(s)) {
       a->play(s);
@@ -88,7 +107,7 @@ void AICharacter::recoil(int n) {
       ch->playAnimation(ch->hurtState + "1");
     }
   }
-  locomotion_ = nullptr;
+  locomotion_ = Locomotion::None;
 }
 
 void AICharacter::attackedBy(SceneObject* attacker) {
@@ -101,8 +120,9 @@ void AICharacter::enabled() {
   state = State::Idle;
   stateTime_ = 0.0f;
   cooldown_ = 0.0f;
-  locomotion_ = nullptr;
+  locomotion_ = Locomotion::None;
   lastArea_ = nullptr;
+  resolveParts();
   motor_.grounded = false;
   motor_.verticalSpeed = 0.0f;
   // The provider is set up once; a revival keeps the tags it learnt since.
@@ -112,16 +132,17 @@ void AICharacter::enabled() {
 void AICharacter::disabled() {
   closeHitWindow();
   target = nullptr;
-  Character* ch = object().getComponent<Character>();
+  Character* ch = character_.get();
   state = ch && ch->isDead ? State::Dead : State::Idle;
 }
 
-void AICharacter::playLocomotion(const char* s) {
-  if (locomotion_ == s) return;
-  Animator* a = object().getComponentInChildren<Animator>();
+void AICharacter::playLocomotion(Locomotion l) {
+  if (locomotion_ == l) return;
+  Animator* a = animator_.get();
   if (!a) return;
-  locomotion_ = s;
-  if (a->hasState(s)) a->play(s);
+  locomotion_ = l;
+  const int id = l == Locomotion::Idle ? idleState_ : l == Locomotion::Walk ? walkState_ : runState_;
+  if (id >= 0) a->play(id);
 }
 
 void AICharacter::moveTowards(Vec3 goal, float speed, float dt) {
@@ -139,8 +160,13 @@ void AICharacter::moveTowards(Vec3 goal, float speed, float dt) {
 }
 
 void AICharacter::update() {
-  Character* ch = object().getComponent<Character>();
+  if (partsFor_ != object().componentsVersion()) resolveParts();
+  Character* ch = character_.get();
   if (ch && ch->isDead) return;
+  Animator* anim = animator_.get();
+  if (anim && (statesFor_ != anim->controllerGeneration() || attackStateIds_.size() != attackStates.size())) {
+    resolveStates();
+  }
   float dt = world().time().deltaTime * LocalClock::scaleFor(object());
   if (dt <= 0.0f) return;
   motor_.radius = capsuleRadius;
@@ -165,9 +191,11 @@ void AICharacter::update() {
       transform().setEulerAngles({0.0f, yawToward(transform().eulerAngles().y, yaw, turnSpeed * dt), 0.0f});
     }
     motor_.move(object(), Vec3{0.0f}, dt);
-    Animator* a = object().getComponentInChildren<Animator>();
-    const std::string& s = attackStates[static_cast<std::size_t>((attacksStarted - 1) % attackStates.size())];
-    bool left = a && a->hasState(s) && !a->isInState(s);
+    bool left = false;
+    if (anim && !attackStateIds_.empty()) {
+      const int s = attackStateIds_[static_cast<std::size_t>((attacksStarted - 1) % attackStateIds_.size())];
+      left = s >= 0 && !anim->isInState(s);
+    }
     if (left || stateTime_ > kAttackFallback) attackEnd();
     return;
   }
@@ -193,21 +221,22 @@ void AICharacter::update() {
       transform().setEulerAngles({0.0f, yawToward(transform().eulerAngles().y, yaw, turnSpeed * dt), 0.0f});
       motor_.move(object(), Vec3{0.0f}, dt);
       if (cooldown_ <= 0.0f && !attackStates.empty()) {
-        const std::string& s = attackStates[static_cast<std::size_t>(attacksStarted % attackStates.size())];
+        const std::size_t k =
+            static_cast<std::size_t>(attacksStarted % static_cast<int>(attackStates.size()));
         ++attacksStarted;
         state = State::Attack;
         stateTime_ = 0.0f;
         cooldown_ = attackCooldown;
-        locomotion_ = nullptr;
-        if (Animator* a = object().getComponentInChildren<Animator>(); a && a->hasState(s)) a->play(s);
+        locomotion_ = Locomotion::None;
+        if (anim && k < attackStateIds_.size() && attackStateIds_[k] >= 0) anim->play(attackStateIds_[k]);
       } else {
         state = State::Chase;
-        playLocomotion("Idle");
+        playLocomotion(Locomotion::Idle);
       }
       return;
     } else {
       state = State::Chase;
-      playLocomotion("Run");
+      playLocomotion(Locomotion::Run);
       moveTowards(t->transform().position(), chaseSpeed, dt);
       return;
     }
@@ -222,7 +251,7 @@ void AICharacter::update() {
   }
   if (!area || area->count() == 0) {
     state = State::Idle;
-    playLocomotion("Idle");
+    playLocomotion(Locomotion::Idle);
     motor_.move(object(), Vec3{0.0f}, dt);
     return;
   }
@@ -231,7 +260,7 @@ void AICharacter::update() {
   Vec3 d = goal - pos;
   d.y = 0.0f;
   if (glm::length(d) <= waypointTolerance) {
-    playLocomotion("Idle");
+    playLocomotion(Locomotion::Idle);
     motor_.move(object(), Vec3{0.0f}, dt);
     wait_ += dt;
     if (wait_ >= area->waitTime) {
@@ -240,7 +269,7 @@ void AICharacter::update() {
     }
     return;
   }
-  playLocomotion("Walk");
+  playLocomotion(Locomotion::Walk);
   moveTowards(goal, walkSpeed, dt);
 }
 

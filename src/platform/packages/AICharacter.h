@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace sf {
 
 class TargetProvider;
 class Character;
+class Animator;
 
 // An enemy's brain: patrols its waypoint area (which may be replaced at any
 // time), asks its target provider for the nearest target of its tags, chases
@@ -63,11 +65,22 @@ class AICharacter final : public Component {
   static void reflect(ClassBuilder<AICharacter>& c);
 
  private:
+  enum class Locomotion { None, Idle, Walk, Run };
   void initProvider();
+  // Finds the character and animator (at enable, or when this object's
+  // components change) and the ids of the states played every frame.
+  void resolveParts();
+  void resolveStates();
   void moveTowards(Vec3 goal, float speed, float dt);
-  void playLocomotion(const char* state);
+  void playLocomotion(Locomotion l);
 
   CharacterMotor motor_;
+  Ref<Character> character_;
+  Ref<Animator> animator_;
+  std::uint32_t partsFor_ = ~0u;   // this object's components version
+  std::uint32_t statesFor_ = ~0u;  // the animator's controller generation
+  int idleState_ = -1, walkState_ = -1, runState_ = -1;
+  std::vector<int> attackStateIds_;
   TargetProvider* provider_ = nullptr;
   RefBase providerOwner_;
   const WaypointArea* lastArea_ = nullptr;
@@ -75,7 +88,7 @@ class AICharacter final : public Component {
   float wait_ = 0.0f;
   float cooldown_ = 0.0f;
   float stateTime_ = 0.0f;
-  const char* locomotion_ = nullptr;
+  Locomotion locomotion_ = Locomotion::None;
 };
 
 }  // namespace sf

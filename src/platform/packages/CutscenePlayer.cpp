@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
+#include "platform/content_reader.h"
 #include "platform/packages/CameraController.h"
 #include "platform/packages/CameraShaker.h"
 #include "platform/render.h"
@@ -12,7 +14,10 @@
 
 namespace sf {
 
-struct CutscenePlayer::Data {
+namespace {
+
+// A cutscene file, read once per World and shared by every player naming it.
+struct Cutscene {
   struct Pose {
     float time = 0.0f;
     Vec3 position{0.0f};
@@ -20,17 +25,138 @@ struct CutscenePlayer::Data {
   };
   struct Event {
     float time = 0.0f;
-    std::string target;
+    std::string target;  // empty: the player's own object
+    int line = 0;
     const ClassInfo* component = nullptr;
     const OpInfo* op = nullptr;
     Arg arg;
   };
-  bool loaded = false;
-  bool failed = false;
-  std::string loadedName;
+  std::string label;
   float duration = 0.0f;
   std::vector<Pose> poses;
   std::vector<Event> events;
+};
+
+struct CutsceneCache {
+  std::unordered_map<std::string, std::shared_ptr<const Cutscene>> byName;
+};
+
+bool readVec3(ContentReader& in, const YAML::Node& n, const char* what, Vec3& out) {
+  if (ContentReader::readFloats(n, 3, &out.x)) return true;
+  in.expected(n, std::string(what) + " [x, y, z]");
+  return false;
+}
+
+std::shared_ptr<const Cutscene> readCutscene(ContentReader& in, const Registry& registry) {
+  auto cs = std::make_shared<Cutscene>();
+  cs->label = in.label();
+  const YAML::Node& doc = in.document();
+  if (!doc.IsMap()) {
+    in.expected(doc, "a cutscene (a map with duration, poses and events)");
+    return cs;
+  }
+  in.onlyKeys(doc, {"duration", "poses", "events"}, "a cutscene");
+  if (const YAML::Node d = doc["duration"]; d && !ContentReader::read(d, cs->duration)) {
+    in.expected(d, "a duration in seconds");
+  }
+  auto list = [&](const char* key) {
+    const YAML::Node v = doc[key];
+    if (v && !v.IsNull() && !v.IsSequence()) {
+      in.expected(v, std::string("a list of ") + key);
+      return YAML::Node();
+    }
+    return v;
+  };
+  for (const YAML::Node& p : list("poses")) {
+    if (!p.IsMap()) {
+      in.expected(p, "a pose {time, position, lookAt or rotation}");
+      continue;
+    }
+    in.onlyKeys(p, {"time", "position", "lookAt", "rotation"}, "a pose");
+    Cutscene::Pose pose;
+    if (const YAML::Node t = p["time"]; t && !ContentReader::read(t, pose.time)) {
+      in.expected(t, "a time in seconds");
+      continue;
+    }
+    if (const YAML::Node v = p["position"]; v && !readVec3(in, v, "a position", pose.position)) continue;
+    Vec3 v3{0.0f};
+    if (const YAML::Node v = p["lookAt"]) {
+      if (!readVec3(in, v, "a point to look at", v3)) continue;
+      const Vec3 dir = v3 - pose.position;
+      if (glm::length(dir) > 1e-4f) pose.rotation = lookRotation(glm::normalize(dir));
+    } else if (const YAML::Node r = p["rotation"]) {
+      if (!readVec3(in, r, "a rotation in Euler degrees", v3)) continue;
+      pose.rotation = quatFromEuler(v3);
+    }
+    cs->poses.push_back(pose);
+  }
+  for (const YAML::Node& e : list("events")) {
+    if (!e.IsMap()) {
+      in.expected(e, "an event {time, target, component, op, arg}");
+      continue;
+    }
+    in.onlyKeys(e, {"time", "target", "component", "op", "arg"}, "an event");
+    Cutscene::Event ev;
+    ev.line = in.lineOf(e);
+    if (const YAML::Node t = e["time"]; t && !ContentReader::read(t, ev.time)) {
+      in.expected(t, "a time in seconds");
+      continue;
+    }
+    if (const YAML::Node t = e["target"]) {
+      if (!t.IsScalar() || t.Scalar().empty() || t.Scalar().front() != '/') {
+        in.expected(t, "a target path \"/Root/Child\"");
+        continue;
+      }
+      ev.target = t.Scalar();
+    }
+    const YAML::Node comp = e["component"];
+    ev.component = comp && comp.IsScalar() ? registry.find(comp.Scalar()) : nullptr;
+    if (!ev.component) {
+      in.expected(comp ? comp : e, "a registered component type");
+      continue;
+    }
+    const YAML::Node op = e["op"];
+    ev.op = op && op.IsScalar() ? ev.component->op(op.Scalar()) : nullptr;
+    if (!ev.op) {
+      in.expected(op ? op : e, "an operation of " + ev.component->name);
+      continue;
+    }
+    if (const YAML::Node a = e["arg"]) {
+      if (!in.readArg(a, ev.op->arg, ev.component->name + "." + ev.op->name, ev.arg)) continue;
+    }
+    cs->events.push_back(std::move(ev));
+  }
+  std::stable_sort(cs->poses.begin(), cs->poses.end(), [](auto& a, auto& b) { return a.time < b.time; });
+  std::stable_sort(cs->events.begin(), cs->events.end(), [](auto& a, auto& b) { return a.time < b.time; });
+  for (const auto& p : cs->poses) cs->duration = std::max(cs->duration, p.time);
+  for (const auto& e : cs->events) cs->duration = std::max(cs->duration, e.time);
+  return cs;
+}
+
+// Null when the name is not plain or the file cannot be read (reported once per World).
+std::shared_ptr<const Cutscene> loadCutscene(World& world, const std::string& name) {
+  auto& cache = world.runState<CutsceneCache>().byName;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  std::shared_ptr<const Cutscene>& slot = cache[name];
+  if (!ContentReader::isPlainName(name)) {
+    world.log().error("cutscene: expected a plain name, got \"" + name + "\"");
+    return slot;
+  }
+  const std::filesystem::path dir = world.config().contentDir;
+  const std::filesystem::path file = dir / "cutscenes" / (name + ".yaml");
+  ContentReader reader(world.log(), ContentReader::labelFor(file, dir));
+  if (reader.parseFile(file)) slot = readCutscene(reader, world.registry());
+  return slot;
+}
+
+}  // namespace
+
+struct CutscenePlayer::Data {
+  std::shared_ptr<const Cutscene> scene;
+  bool resolved = false;
+  std::string resolvedName;
+  // Per event: its target's component, found when the scene loaded.
+  std::vector<Ref<Component>> receivers;
   // Playback.
   float time = 0.0f;
   std::size_t nextEvent = 0;
@@ -38,129 +164,39 @@ struct CutscenePlayer::Data {
   Vec3 savedPos{0.0f};
   Quat savedRot{1.0f, 0.0f, 0.0f, 0.0f};
   std::vector<RefBase> switchedOff;
-  std::vector<Ref<SceneObject>> targets;  // per event, found when playing starts
 };
 
 CutscenePlayer::CutscenePlayer() : data_(std::make_unique<Data>()) {}
 CutscenePlayer::~CutscenePlayer() = default;
 
-namespace {
-bool safeName(const std::string& n) {
-  if (n.empty() || n.size() > 64) return false;
-  return std::all_of(n.begin(), n.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-  });
-}
+void CutscenePlayer::loaded() { resolve(); }
 
-Vec3 vec3Of(const YAML::Node& n) {
-  if (!n.IsSequence() || n.size() != 3) throw YAML::RepresentationException(n.Mark(), "expected [x, y, z]");
-  return {n[0].as<float>(), n[1].as<float>(), n[2].as<float>()};
-}
-
-Arg argOf(const YAML::Node& n) {
-  Arg a;
-  std::string s = n.Scalar();
-  if (s == "true" || s == "false") {
-    a.kind = ArgKind::Bool;
-    a.b = s == "true";
-    return a;
-  }
-  try {
-    std::size_t used = 0;
-    int i = std::stoi(s, &used);
-    if (used == s.size()) {
-      a.kind = ArgKind::Int;
-      a.i = i;
-      a.f = static_cast<float>(i);
-      return a;
-    }
-    float f = std::stof(s, &used);
-    if (used == s.size()) {
-      a.kind = ArgKind::Float;
-      a.f = f;
-      a.i = static_cast<int>(f);
-      return a;
-    }
-  } catch (const std::exception&) {
-  }
-  a.kind = ArgKind::String;
-  a.s = s;
-  return a;
-}
-}  // namespace
-
-bool CutscenePlayer::load() {
+bool CutscenePlayer::resolve() {
   Data& d = *data_;
-  if (d.loaded && d.loadedName == cutscene) return true;
-  if (d.failed && d.loadedName == cutscene) return false;
-  d.loaded = false;
-  d.failed = true;
-  d.loadedName = cutscene;
-  d.poses.clear();
-  d.events.clear();
-  d.duration = 0.0f;
-  if (!safeName(cutscene)) {
-    world().log().error("cutscene: bad name \"" + cutscene + "\" on " + object().path());
-    return false;
-  }
-  std::filesystem::path file = world().config().contentDir / "cutscenes" / (cutscene + ".yaml");
-  std::string where = "content/cutscenes/" + cutscene + ".yaml";
-  try {
-    YAML::Node root = YAML::LoadFile(file.string());
-    if (root["duration"]) d.duration = root["duration"].as<float>();
-    for (const YAML::Node& p : root["poses"]) {
-      Data::Pose pose;
-      pose.time = p["time"].as<float>(0.0f);
-      if (p["position"]) pose.position = vec3Of(p["position"]);
-      if (p["lookAt"]) {
-        Vec3 dir = vec3Of(p["lookAt"]) - pose.position;
-        if (glm::length(dir) > 1e-4f) pose.rotation = lookRotation(glm::normalize(dir));
-      } else if (p["rotation"]) {
-        pose.rotation = quatFromEuler(vec3Of(p["rotation"]));
-      }
-      d.poses.push_back(pose);
+  if (d.resolved && d.resolvedName == cutscene) return d.scene != nullptr;
+  d.resolved = true;
+  d.resolvedName = cutscene;
+  d.receivers.clear();
+  d.scene = cutscene.empty() ? nullptr : loadCutscene(world(), cutscene);
+  if (!d.scene) return false;
+  for (const Cutscene::Event& e : d.scene->events) {
+    SceneObject* t = e.target.empty() ? &object() : world().find(e.target);
+    Component* c = t ? t->getComponent(*e.component) : nullptr;
+    if (!c) {
+      world().log().error(d.scene->label + ":" + std::to_string(e.line) + ": expected " +
+                          (t ? "a " + e.component->name + " on " : std::string("an object at ")) + "\"" +
+                          (e.target.empty() ? object().path() : e.target) + "\", got none");
     }
-    for (const YAML::Node& e : root["events"]) {
-      Data::Event ev;
-      int line = e.Mark().line + 1;
-      ev.time = e["time"].as<float>(0.0f);
-      ev.target = e["target"].as<std::string>("");
-      std::string comp = e["component"].as<std::string>("");
-      std::string op = e["op"].as<std::string>("");
-      ev.component = world().registry().find(comp);
-      if (!ev.component) {
-        world().log().error(where + ":" + std::to_string(line) + ": unknown component \"" + comp + "\"");
-        continue;
-      }
-      ev.op = ev.component->op(op);
-      if (!ev.op) {
-        world().log().error(where + ":" + std::to_string(line) + ": " + comp + " has no operation \"" + op +
-                            "\"");
-        continue;
-      }
-      if (e["arg"]) ev.arg = argOf(e["arg"]);
-      d.events.push_back(std::move(ev));
-    }
-  } catch (const YAML::Exception& ex) {
-    world().log().error(where + ":" + std::to_string(ex.mark.line + 1) + ": " + ex.msg);
-    d.poses.clear();
-    d.events.clear();
-    return false;
+    d.receivers.emplace_back(c);
   }
-  std::stable_sort(d.poses.begin(), d.poses.end(), [](auto& a, auto& b) { return a.time < b.time; });
-  std::stable_sort(d.events.begin(), d.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
-  for (const auto& p : d.poses) d.duration = std::max(d.duration, p.time);
-  for (const auto& e : d.events) d.duration = std::max(d.duration, e.time);
-  d.loaded = true;
-  d.failed = false;
   return true;
 }
 
-float CutscenePlayer::duration() const { return data_->duration; }
+float CutscenePlayer::duration() const { return data_->scene ? data_->scene->duration : 0.0f; }
 
 void CutscenePlayer::play() {
   if (playing) stop();
-  if (!load()) return;
+  if (!resolve()) return;
   Data& d = *data_;
   d.time = 0.0f;
   d.nextEvent = 0;
@@ -176,12 +212,6 @@ void CutscenePlayer::play() {
   }
   d.cam = cam;
   d.switchedOff.clear();
-  d.targets.clear();
-  for (const Data::Event& e : d.events) {
-    SceneObject* t = e.target.empty() ? &object() : world().find(e.target);
-    if (!t) world().log().warning("cutscene " + cutscene + ": no object " + e.target);
-    d.targets.emplace_back(t);
-  }
   if (cam) {
     d.savedPos = cam->transform().position();
     d.savedRot = cam->transform().rotation();
@@ -225,8 +255,9 @@ void CutscenePlayer::lateUpdate() {
   if (!playing) return;
   Data& d = *data_;
   d.time += world().time().deltaTime;
-  if (SceneObject* cam = d.cam.get(); cam && !d.poses.empty()) {
-    const auto& ps = d.poses;
+  const Cutscene& cs = *d.scene;
+  if (SceneObject* cam = d.cam.get(); cam && !cs.poses.empty()) {
+    const auto& ps = cs.poses;
     std::size_t i = 0;
     while (i + 1 < ps.size() && ps[i + 1].time <= d.time) ++i;
     Vec3 pos = ps[i].position;
@@ -242,14 +273,11 @@ void CutscenePlayer::lateUpdate() {
     cam->transform().setRotation(rot);
     CameraShaker::placedFresh(*cam);
   }
-  while (playing && d.nextEvent < d.events.size() && d.events[d.nextEvent].time <= d.time) {
-    std::size_t i = d.nextEvent++;
-    const Data::Event& e = d.events[i];
-    SceneObject* target = d.targets[i].get();
-    if (!target) continue;
-    if (Component* c = target->getComponent(*e.component)) e.op->call(*c, e.arg);
+  while (playing && d.nextEvent < cs.events.size() && cs.events[d.nextEvent].time <= d.time) {
+    const std::size_t i = d.nextEvent++;
+    if (Component* c = d.receivers[i].get()) cs.events[i].op->call(*c, cs.events[i].arg);
   }
-  if (playing && d.time >= d.duration) finish();
+  if (playing && d.time >= cs.duration) finish();
 }
 
 void CutscenePlayer::disabled() {

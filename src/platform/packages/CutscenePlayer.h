@@ -15,6 +15,8 @@ namespace sf {
 // between) and calls at times. While it plays it owns `camera` (the camera
 // controllers on it are switched off; its shaker still shakes it); when it
 // ends the camera gets its pose and controllers back and onFinished runs.
+// The file and the targets of its events are resolved when the scene loads;
+// errors name the file and line.
 //
 //   duration: 4
 //   poses:
@@ -36,6 +38,7 @@ class CutscenePlayer final : public Component {
   bool isPlaying() const { return playing; }
   float duration() const;
 
+  void loaded() override;
   void started() override;
   void lateUpdate() override;
   void disabled() override;
@@ -45,7 +48,9 @@ class CutscenePlayer final : public Component {
   ~CutscenePlayer() override;
 
  private:
-  bool load();
+  // Reads the file (once per World) and finds each event's receiver; at
+  // scene load, or on the first play after `cutscene` was set in code.
+  bool resolve();
   void finish();
   struct Data;
   std::unique_ptr<Data> data_;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <yaml-cpp/yaml.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "platform/reflect.h"
+
+namespace sf {
+
+class Log;
+
+// The one way content files (scenes, templates, animator controllers,
+// cutscenes, the build list) are read. Each file is parsed here, and every
+// error in it is reported here, to the log, as
+//   "content/<folder>/<name>.yaml:<line>: expected ..., got ..."
+// The readers of each kind of file walk the document with these helpers and
+// skip what is wrong; the rest of the file still loads.
+class ContentReader {
+ public:
+  // `label` names the file in messages (see labelFor).
+  ContentReader(Log& log, std::string label);
+
+  // Parses a file or a text. A missing file or a syntax error is reported;
+  // then false, and the document stays null.
+  bool parseFile(const std::filesystem::path& file);
+  bool parseText(std::string_view text);
+  const YAML::Node& document() const { return doc_; }
+
+  const std::string& label() const { return label_; }
+  int errorCount() const { return errors_; }
+
+  // 1-based line of a node; the last line seen when it has none.
+  int lineOf(const YAML::Node& n);
+  // "label:line: text"; `text` starts with "expected".
+  void error(int line, std::string_view text);
+  // "expected <expected>, got <what `at` holds>".
+  void expected(const YAML::Node& at, std::string_view expected);
+  // Reports each key of the map `n` that is not one of `keys`.
+  void onlyKeys(const YAML::Node& n, std::initializer_list<std::string_view> keys, std::string_view what);
+
+  // What a node holds, for "got ...": "nothing", "\"text\"", "a list of 3", "a map".
+  static std::string describe(const YAML::Node& n);
+
+  // Scalars, strictly: false (and `out` untouched) when `n` is not one of
+  // the kind. Numbers are read without the locale and must be finite.
+  static bool read(const YAML::Node& n, bool& out);
+  static bool read(const YAML::Node& n, int& out);
+  static bool read(const YAML::Node& n, float& out);
+  static bool readFloats(const YAML::Node& n, std::size_t count, float* out);
+
+  // The argument of an operation taking `kind`, from a scalar: an int, a
+  // number, true/false, a text, or an object path (kept in `out.s`, resolved
+  // by the caller). Reports a mismatch for `what` (Class.operation).
+  bool readArg(const YAML::Node& n, ArgKind kind, std::string_view what, Arg& out);
+
+  // Names of content files: letters, digits, '_', '-', '.' and spaces, not
+  // starting with '.', at most 128 characters: never a path.
+  static bool isPlainName(std::string_view name);
+  // "content/<folder>/<file>" for a file under the content folder, else the path.
+  static std::string labelFor(const std::filesystem::path& file, const std::filesystem::path& contentDir);
+
+ private:
+  Log& log_;
+  std::string label_;
+  YAML::Node doc_;
+  int lastLine_ = 1;
+  int errors_ = 0;
+};
+
+}  // namespace sf
