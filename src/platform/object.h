@@ -7,6 +7,7 @@
 namespace sf {
 
 class Object;
+class World;
 
 namespace detail {
 // Outlives the object it names, so references can tell that it is gone.
@@ -26,6 +27,11 @@ class Object {
   const std::shared_ptr<detail::Anchor>& anchor() const { return anchor_; }
 
  private:
+  // References read empty from now on, as if the object were gone: the
+  // world calls it on what it destroys before it frees it.
+  friend class World;
+  void orphan() { anchor_->self = nullptr; }
+
   std::shared_ptr<detail::Anchor> anchor_;
 };
 

@@ -92,6 +92,19 @@ void RoutineRunner::stopAll(const Component& owner) {
   }
 }
 
+void RoutineRunner::stopOrphans() {
+  for (Entry& e : entries_) {
+    if (!e.owner.object()) e.done = true;
+  }
+  if (!running_) {
+    std::erase_if(entries_, [](Entry& e) {
+      if (!e.done) return false;
+      e.handle.destroy();
+      return true;
+    });
+  }
+}
+
 bool RoutineRunner::isRunning(RoutineId id) const {
   return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id && !e.done; });
 }

@@ -18,6 +18,8 @@ class RoutineRunner {
   RoutineId start(Component& owner, Routine routine, const Time& time);
   void stop(RoutineId id);
   void stopAll(const Component& owner);
+  // Stops the routines whose owner is gone, in one pass.
+  void stopOrphans();
   bool isRunning(RoutineId id) const;
   // Resumes every routine whose wait is over; stops those whose owner is
   // gone or whose object is inactive.
@@ -32,7 +34,7 @@ class RoutineRunner {
     Routine::Handle handle;
     RefBase owner;
     Component* component;
-    double until;     // for timed waits
+    double until;        // for timed waits
     std::int64_t frame;  // frame the wait began
     bool unscaled;
     bool done;

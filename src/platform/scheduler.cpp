@@ -34,6 +34,13 @@ void Scheduler::cancelAll(const Component& c) {
   }
 }
 
+void Scheduler::dropOrphans() {
+  auto orphan = [](const Entry& e) { return !e.owner.object(); };
+  std::erase_if(heap_, orphan);
+  std::erase_if(deferred_, orphan);
+  std::make_heap(heap_.begin(), heap_.end(), later);
+}
+
 bool Scheduler::isPending(const Component& c, std::string_view op) const {
   auto live = [&](const Entry& e) {
     return !e.cancelled && e.component == &c && e.op->name == op && e.owner.object();

@@ -23,6 +23,8 @@ class Scheduler {
   void add(Component& c, const OpInfo& op, double due, float repeatRate);
   void cancel(const Component& c, std::string_view op);
   void cancelAll(const Component& c);
+  // Drops the entries whose component is gone, in one pass.
+  void dropOrphans();
   bool isPending(const Component& c, std::string_view op) const;
   // Runs everything due at or before `now` (scaled time).
   void run(double now);

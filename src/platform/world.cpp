@@ -21,6 +21,9 @@ World::World(Registry& registry, WorldConfig config)
   if (!config_.profileDir.empty()) prefs_->open(config_.profileDir);
   objects_.reserve(4096);
   components_.reserve(8192);
+  updaters_.reserve(4096);
+  lateUpdaters_.reserve(1024);
+  fixedUpdaters_.reserve(1024);
   startQueue_.reserve(1024);
   destroyQueue_.reserve(256);
   doomed_.reserve(256);
@@ -122,8 +125,12 @@ void World::destroy(Component& component, float delay) {
   componentDestroyQueue_.push_back(std::move(r));
 }
 
+// Runs the callbacks and marks the subtree doomed: references to it read
+// empty from here on. The lists are swept once per batch (sweepDoomed), so
+// destroying N objects costs O(N), not O(N) per root.
 void World::destroyNow(SceneObject& o) {
   // Disable callbacks first, for the whole subtree, then destroy callbacks.
+  tearingDown_ = true;
   if (o.activeInHierarchy()) {
     o.setDormantRaw(true);
     o.refreshActive(false);
@@ -132,8 +139,6 @@ void World::destroyNow(SceneObject& o) {
     World& w;
     void run(SceneObject& x) {
       for (const auto& c : x.components()) {
-        w.routines_.stopAll(*c);
-        w.scheduler_.cancelAll(*c);
         if (c->lifecycle().created) {
           c->lifecycle().created = false;
           c->destroyed();
@@ -145,12 +150,13 @@ void World::destroyNow(SceneObject& o) {
     }
   };
   Walk{*this}.run(o);
+  tearingDown_ = false;
   const bool wasRoot = o.parent() == nullptr;
   o.detachFromParent();
-  if (wasRoot) roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
-  // Delete the subtree.
-  // A member, reserved at start-up: destroying an object allocates nothing.
-  // No callback runs between filling and using it.
+  // Another root leaves the list in the sweep; the last one (a scene being
+  // cleared) leaves now.
+  if (wasRoot && !roots_.empty() && roots_.back() == &o) roots_.pop_back();
+  // A member, reserved at start-up. No callback runs between filling and using it.
   std::vector<SceneObject*>& doomed = doomed_;
   doomed.clear();
   struct Collect {
@@ -163,14 +169,28 @@ void World::destroyNow(SceneObject& o) {
   Collect{doomed}.run(o);
   for (SceneObject* x : doomed) {
     x->markDoomed();
+    x->orphan();
     for (const auto& c : x->components()) {
       c->lifecycle().running = false;
+      c->orphan();
       physics_->forget(*c);
     }
   }
-  std::erase_if(components_, [](Component* c) { return c->object().doomed(); });
   ++structureVersion_;
-  std::erase_if(startQueue_, [](Component* c) { return c->object().doomed(); });
+  sweepPending_ = true;
+}
+
+void World::sweepDoomed() {
+  if (!sweepPending_) return;
+  sweepPending_ = false;
+  // Their routines and invokes first: the frames may refer to their owners.
+  routines_.stopOrphans();
+  scheduler_.dropOrphans();
+  auto doomed = [](const Component* c) { return c->object().doomed(); };
+  for (auto* list : {&components_, &updaters_, &lateUpdaters_, &fixedUpdaters_, &startQueue_}) {
+    std::erase_if(*list, doomed);
+  }
+  std::erase_if(roots_, [](const SceneObject* r) { return r->doomed(); });
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& x) { return x->doomed(); });
 }
 
@@ -190,7 +210,9 @@ void World::flushDestroys() {
       c->destroyed();
     }
     physics_->forget(*c);
-    components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+    for (auto* list : {&components_, &updaters_, &lateUpdaters_, &fixedUpdaters_}) {
+      list->erase(std::remove(list->begin(), list->end(), c), list->end());
+    }
     ++structureVersion_;
     startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), c), startQueue_.end());
     std::unique_ptr<Component> owned = c->object().releaseComponent(*c);
@@ -200,6 +222,7 @@ void World::flushDestroys() {
     if (auto* o = static_cast<SceneObject*>(destroyQueue_[i].object())) destroyNow(*o);
   }
   destroyQueue_.clear();
+  sweepDoomed();
 }
 
 void World::runDelayedDestroys() {
@@ -228,18 +251,19 @@ void World::clearScene(bool keepPersistent) {
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
   delayedDestroys_.clear();
-  if (!keepPersistent) {
-    while (!roots_.empty()) destroyNow(*roots_.back());
-    startQueue_.clear();
-  } else {
-    // A destroyed hook may change the roots; look again after each.
-    for (;;) {
-      auto it =
-          std::find_if(roots_.rbegin(), roots_.rend(), [&](SceneObject* r) { return !keptAcrossScenes(*r); });
-      if (it == roots_.rend()) break;
-      destroyNow(**it);
+  // Last root first. A destroyed hook may add roots; pass again until none is left.
+  for (bool any = true; any;) {
+    any = false;
+    for (std::size_t i = roots_.size(); i-- > 0;) {
+      if (i >= roots_.size()) continue;
+      SceneObject* r = roots_[i];
+      if (r->doomed() || (keepPersistent && keptAcrossScenes(*r))) continue;
+      destroyNow(*r);
+      any = true;
     }
   }
+  sweepDoomed();
+  if (!keepPersistent) startQueue_.clear();
   sceneState_.clear();
 }
 
@@ -266,7 +290,7 @@ SceneObject* World::find(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     for (SceneObject* r : roots_) {
-      if (r->name() != rootName) continue;
+      if (r->name() != rootName || r->doomed()) continue;
       if (slash == std::string_view::npos) return r;
       if (SceneObject* hit = r->findChild(path.substr(slash + 1))) return hit;
     }
@@ -293,7 +317,7 @@ void World::findObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& 
 
 Component* World::findObjectOfType(const ClassInfo& cls, bool includeInactive) const {
   for (Component* c : components_) {
-    if (!includeInactive && !c->isActiveAndEnabled()) continue;
+    if (!includeInactive ? !c->isActiveAndEnabled() : c->object().doomed()) continue;
     if (cls.isInstance(c)) return c;
   }
   return nullptr;
@@ -321,6 +345,11 @@ int World::sendMessage(SceneObject& object, std::string_view operation, const Ar
 void World::componentAdded(Component& c) {
   if (c.object().isTemplate()) return;
   components_.push_back(&c);
+  // An unregistered class may override anything.
+  const unsigned hooks = c.classInfo() ? c.classInfo()->hooks : ~0u;
+  if (hooks & HookUpdate) updaters_.push_back(&c);
+  if (hooks & HookLateUpdate) lateUpdaters_.push_back(&c);
+  if (hooks & HookFixedUpdate) fixedUpdaters_.push_back(&c);
   ++structureVersion_;
   if (c.object().activeInHierarchy()) activate(c);
 }
@@ -369,7 +398,7 @@ void World::objectActivated(SceneObject& o) {
 void World::objectDeactivated(SceneObject& o) {
   for (std::size_t i = 0; i < o.components().size(); ++i) {
     Component& c = *o.components()[i];
-    routines_.stopAll(c);
+    if (!tearingDown_) routines_.stopAll(c);
     deactivate(c);
   }
 }
@@ -388,6 +417,17 @@ void World::runStarts() {
 }
 
 // ---- frame loop ----------------------------------------------------------
+
+// Over the components present when the pass begins: those added meanwhile
+// wait for the next frame, and removal waits for the end of the frame.
+template <class Hook>
+void World::runHook(std::vector<Component*>& list, Hook hook) {
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->lifecycle().running && c->lifecycle().started) hook(*c);
+  }
+}
 
 void World::step(float unscaledDt) {
   time_.unscaledDeltaTime = unscaledDt;
@@ -408,11 +448,7 @@ void World::step(float unscaledDt) {
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c->lifecycle().running && c->lifecycle().started) c->fixedUpdate();
-    }
+    runHook(fixedUpdaters_, [](Component& c) { c.fixedUpdate(); });
     physics_->step();
     time_.inFixedStep = false;
     ++steps;
@@ -420,22 +456,10 @@ void World::step(float unscaledDt) {
   if (steps == kMaxStepsPerFrame) fixedAccumulator_ = 0.0;
   time_.deltaTime = savedDelta;
 
-  {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c->lifecycle().running && c->lifecycle().started) c->update();
-    }
-  }
+  runHook(updaters_, [](Component& c) { c.update(); });
   scheduler_.run(time_.time);
   routines_.run(time_);
-  {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c->lifecycle().running && c->lifecycle().started) c->lateUpdate();
-    }
-  }
+  runHook(lateUpdaters_, [](Component& c) { c.lateUpdate(); });
   runDelayedDestroys();
   flushDestroys();
   input_.endFrame();

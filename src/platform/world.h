@@ -132,6 +132,10 @@ class World {
   void runStarts();
   void flushDestroys();
   void destroyNow(SceneObject& o);
+  // Frees what destroyNow left doomed, in one pass over each list.
+  void sweepDoomed();
+  template <class Hook>
+  void runHook(std::vector<Component*>& list, Hook hook);
   SceneObject& instantiateDormant(const SceneObject& original, SceneObject* parent);
   void runDelayedDestroys();
 
@@ -152,9 +156,13 @@ class World {
   std::vector<std::unique_ptr<SceneObject>> objects_;  // all live scene objects
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // all components in creation order
+  // The components whose class overrides each frame hook, in creation order.
+  std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
   std::vector<Component*> startQueue_;
   std::vector<RefBase> destroyQueue_;
   std::vector<SceneObject*> doomed_;  // scratch of destroyNow
+  bool sweepPending_ = false;
+  bool tearingDown_ = false;  // inside destroyNow: routines go in the sweep
   std::vector<RefBase> persistentRoots_;
   std::vector<RefBase> componentDestroyQueue_;
   struct Delayed {
@@ -171,7 +179,7 @@ class World {
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
   for (Component* c : components_) {
-    if (!includeInactive && !c->isActiveAndEnabled()) continue;
+    if (!includeInactive ? !c->isActiveAndEnabled() : c->object().doomed()) continue;
     if (auto* t = dynamic_cast<T*>(c)) return t;
   }
   return nullptr;
@@ -180,7 +188,7 @@ T* World::findObjectOfType(bool includeInactive) const {
 template <class T>
 void World::findObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
   for (Component* c : components_) {
-    if (!includeInactive && !c->isActiveAndEnabled()) continue;
+    if (!includeInactive ? !c->isActiveAndEnabled() : c->object().doomed()) continue;
     if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
   }
 }

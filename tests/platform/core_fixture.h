@@ -26,6 +26,8 @@ class Probe : public Component {
   bool destroyOwnObjectOnUpdate = false;
   Ref<SceneObject> destroyOnDestroyed;  // destroyed from destroyed()
   Ref<SceneObject> deactivateOnEnabled;
+  Ref<SceneObject> watchOnDestroyed;  // destroyed() notes whether it still reads
+  bool spawnOnDestroyed = false;      // destroyed() makes a new root "Late"
 
   static void reflect(ClassBuilder<Probe>& c) {
     c.field("label", &Probe::label)
@@ -58,6 +60,12 @@ class Probe : public Component {
   void destroyed() override {
     log("destroyed");
     if (SceneObject* o = destroyOnDestroyed.get()) world().destroy(*o);
+    if (watchOnDestroyed.anchorPtr()) log(watchOnDestroyed ? "watch:present" : "watch:gone");
+    if (spawnOnDestroyed) {
+      SceneObject& late = world().createDormant("Late");
+      late.addComponent<Probe>().label = "late";
+      late.wake();
+    }
   }
 
  private:

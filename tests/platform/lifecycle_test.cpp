@@ -100,6 +100,43 @@ TEST_F(CoreTest, RefsReadEmptyOnceTheTargetIsDestroyed) {
   EXPECT_EQ(keep.getComponent<Probe>(), nullptr);
 }
 
+// Roots go last first, each whole before the next; what a destroyed hook
+// leaves behind (a new root) goes too, and nothing of the cleared scene runs
+// afterwards: no invoke, no routine.
+TEST_F(CoreTest, ClearingASceneDestroysEveryRootAndWhatItsHooksLeave) {
+  SceneObject& a = make("A", {"a"});
+  SceneObject& b = make("B", {"b"});
+  SceneObject& kept = make("Kept", {"k"});
+  world().keepAcrossScenes(kept);
+  auto& pa = *a.getComponent<Probe>();
+  pa.watchOnDestroyed = &b;
+  pa.spawnOnDestroyed = true;
+  auto& pb = *b.getComponent<Probe>();
+  pb.watchOnDestroyed = &a;
+  auto& waiting = b.addComponent<Waiter>();
+  auto& keptWaiter = kept.addComponent<Waiter>();
+  frames(1);
+  waiting.startRoutine(waiting.eachFrame());
+  keptWaiter.startRoutine(keptWaiter.eachFrame());
+  pa.invoke("ping", 0.5f);
+  kept.getComponent<Probe>()->invoke("ping", 0.5f);
+  take();
+
+  world().clearScene(true);
+  EXPECT_EQ(take(),
+            (Lines{"b.disabled", "b.destroyed", "b.watch:present", "a.disabled", "a.destroyed",
+                   "a.watch:gone", "late.created", "late.enabled", "late.disabled", "late.destroyed"}));
+  ASSERT_EQ(world().roots().size(), 1u);
+  EXPECT_EQ(world().roots()[0], &kept);
+  EXPECT_EQ(world().find("/Late"), nullptr);
+  EXPECT_EQ(world().liveComponentCount(), 2u);
+  EXPECT_EQ(world().routines().count(), 1u);
+  frames(60);
+  EXPECT_EQ(kept.getComponent<Probe>()->pings, 1);
+  EXPECT_GT(keptWaiter.frames, 60);
+  EXPECT_EQ(world().scheduler().pending(), 0u);
+}
+
 TEST_F(CoreTest, DelayedDestroyFollowsScaledTime) {
   SceneObject& o = make("Later", {});
   Ref<SceneObject> r = &o;
@@ -193,14 +230,18 @@ namespace {
 
 // The runtime's own levers are out of reach of components and scripts.
 template <class C>
-concept ReachesLifecycle = requires(C& c) { c.lifecycle(); };
+concept ReachesLifecycle = requires(C& c) {
+  c.lifecycle();
+};
 template <class O>
 concept ReachesTreeInternals = requires(O& o) {
   o.markTemplate();
   o.attachChild(o, 0);
 };
 template <class W>
-concept ReachesWorldInternals = requires(W& w, Component& c) { w.componentAdded(c); };
+concept ReachesWorldInternals = requires(W& w, Component& c) {
+  w.componentAdded(c);
+};
 static_assert(!ReachesLifecycle<Component>);
 static_assert(!ReachesTreeInternals<SceneObject>);
 static_assert(!ReachesWorldInternals<World>);
