@@ -1,21 +1,10 @@
 #include "enemies/TargetSensor.h"
 
+#include "enemies/PlayerLookup.h"
 #include "platform/packages/Character.h"
 #include "platform/packages/Companion.h"
-#include "platform/packages/PlayerController.h"
 
 namespace sf {
-
-namespace {
-Character* findPlayerCharacter(World& w) {
-  if (SceneObject* p = w.findWithTag("Player")) {
-    if (Character* ch = p->getComponent<Character>()) return ch;
-  }
-  if (PlayerController* pc = w.findObjectOfType<PlayerController>())
-    return pc->object().getComponent<Character>();
-  return nullptr;
-}
-}  // namespace
 
 void TargetSensor::started() {
   TargetSensorCore::started();

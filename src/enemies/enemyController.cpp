@@ -39,7 +39,9 @@ void enemyController::started() {
       ch->currentHealth = rules->bossHealth;
     }
   }
-  if (rules->isSurvivalMode) {
+  if (rules->isSurvivalMode && respawnCopy_) {
+    showSurvivalCounts();
+  } else if (rules->isSurvivalMode) {
     Prefs& prefs = world().prefs();
     {
       auto tx = prefs.transaction();
@@ -75,7 +77,11 @@ void enemyController::regenerateEnemy() {
   const Vec3 here = transform().position();
   if (isObjectToInstantiate) {
     if (objectToInstantiate) {
-      world().instantiate(*objectToInstantiate, here + Vec3{0.0f, 0.7f, 0.0f}, Quat{1.0f, 0.0f, 0.0f, 0.0f});
+      SceneObject& copy = world().instantiate(*objectToInstantiate, here + Vec3{0.0f, 0.7f, 0.0f},
+                                              Quat{1.0f, 0.0f, 0.0f, 0.0f});
+      copies_.clear();
+      copy.getComponentsInChildren(copies_, true);
+      for (enemyController* e : copies_) e->markRespawnCopy();
     } else {
       world().log().warning("enemyController on " + object().path() +
                             ": isObjectToInstantiate is set but objectToInstantiate is empty");

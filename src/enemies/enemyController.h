@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
@@ -24,11 +26,16 @@ class enemyController final : public Component {
   void started() override;
   void validateKill();
   void regenerateEnemy();
+  // A copy left by a respawn joins the run under way: it keeps the count.
+  void markRespawnCopy() { respawnCopy_ = true; }
 
   static void reflect(ClassBuilder<enemyController>& c);
 
  private:
   void showSurvivalCounts();
+
+  bool respawnCopy_ = false;
+  std::vector<enemyController*> copies_;  // scratch of regenerateEnemy
 };
 
 }  // namespace sf

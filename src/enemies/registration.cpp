@@ -1,6 +1,7 @@
 #include "enemies/NPCmanager.h"
 #include "enemies/enemyController.h"
 #include "enemies/killCount.h"
+#include "enemies/survivalController.h"
 #include "enemies/targetOrNot.h"
 #include "game_registration.h"
 #include "platform/reflect.h"
@@ -12,6 +13,7 @@ void registerEnemiesComponents(Registry& r) {
   r.add<targetOrNot>();
   r.add<killCount>();
   r.add<NPCmanager>();
+  r.add<survivalController>();
 }
 
 }  // namespace sf

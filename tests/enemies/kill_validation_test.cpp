@@ -132,6 +132,34 @@ TEST_F(KillTest, RespawnLeavesItsObject) {
   EXPECT_NEAR(drops[0]->transform().position().x, 2.0f, 1e-5f);
 }
 
+// A fallen enemy that leaves a fresh one behind: the newcomer joins the
+// run under way, only the level's own enemies start it from 0.
+TEST_F(KillTest, RespawnCopyKeepsTheRunsCount) {
+  survival = true;
+  build();
+  SceneObject& reinforcement = world->createObject("Reinforcement");
+  reinforcement.markTemplate();
+  reinforcement.addComponent<Character>();
+  reinforcement.addComponent<enemyController>();
+  enemyController& e = enemy("E", true);
+  e.isObjectToInstantiate = true;
+  e.objectToInstantiate = &reinforcement;
+  frames(1);
+  kill(e);
+  kill(e);
+  seconds(3.1f);
+  frames(2);  // the copy has started
+  std::vector<enemyController*> all;
+  world->findObjectsOfType(all);
+  EXPECT_EQ(all.size(), 3u);  // E, and one copy per respawn
+  EXPECT_EQ(pref("killsCount"), 2);
+  EXPECT_EQ(lc->totalKillsText->text, "2");
+  enemyController& late = enemy("Late", true);  // a level enemy woken now starts over
+  frames(1);
+  EXPECT_EQ(pref("killsCount"), 0);
+  (void)late;
+}
+
 TEST_F(KillTest, MisconfiguredEnemyIsReportedAndStillCounts) {
   practise = true;
   build();

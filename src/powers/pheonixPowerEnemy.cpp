@@ -1,0 +1,66 @@
+#include "powers/pheonixPowerEnemy.h"
+
+#include "platform/animator.h"
+#include "platform/packages/Character.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+#include "powers/EnemyPower.h"
+
+namespace sf {
+
+void pheonixPowerEnemy::reflect(ClassBuilder<pheonixPowerEnemy>& c) {
+  c.field("tagToDetect", &pheonixPowerEnemy::tagToDetect)
+      .field("parentAnimator", &pheonixPowerEnemy::parentAnimator)
+      .field("pheonixPower", &pheonixPowerEnemy::pheonixPower)
+      .field("enemy1", &pheonixPowerEnemy::enemy1)
+      .field("enemy2", &pheonixPowerEnemy::enemy2)
+      .op("activateDragonPower", &pheonixPowerEnemy::activateDragonPower)
+      .op("wakeThemUp", &pheonixPowerEnemy::wakeThemUp)
+      .op("deactivateDragonPower", &pheonixPowerEnemy::deactivateDragonPower);
+}
+
+void pheonixPowerEnemy::started() { caster_ = enemyPower::casterOf(*this); }
+
+void pheonixPowerEnemy::triggerEnter(Collider& other) {
+  if (!other.object().compareTag(tagToDetect)) return;
+  if (used_ || !enemyPower::alive(caster_) || enemyPower::frozen(*this)) return;
+  // Once per life of the component: the volume never comes back on.
+  used_ = true;
+  if (parentAnimator) parentAnimator->setBool("Rebirth", true);
+  enemyPower::setVolume(*this, false);
+  invoke("activateDragonPower", 2.0f);
+}
+
+void pheonixPowerEnemy::activateDragonPower() {
+  if (parentAnimator) parentAnimator->setBool("Rebirth", false);
+  // Cut down or frozen in the wind-up: the rebirth is lost.
+  if (!enemyPower::alive(caster_) || enemyPower::frozen(*this)) return;
+  if (pheonixPower) pheonixPower->setActive(true);
+  invoke("wakeThemUp", 3.0f);
+  invoke("deactivateDragonPower", 5.0f);
+}
+
+void pheonixPowerEnemy::wakeThemUp() {
+  if (!enemyPower::alive(caster_)) {
+    world().log().info("pheonixPowerEnemy on " + object().path() + ": its enemy fell; nobody is revived");
+    return;
+  }
+  revive(enemy1, "enemy1");
+  revive(enemy2, "enemy2");
+}
+
+void pheonixPowerEnemy::revive(const Ref<Character>& enemy, const char* which) {
+  Character* e = enemy.get();
+  if (!e) {
+    world().log().info("pheonixPowerEnemy on " + object().path() + ": " + which + " is gone; skipped");
+    return;
+  }
+  e->maxHealth = 100.0f;
+  e->currentHealth = e->maxHealth;
+}
+
+void pheonixPowerEnemy::deactivateDragonPower() {
+  if (pheonixPower) pheonixPower->setActive(false);
+}
+
+}  // namespace sf
