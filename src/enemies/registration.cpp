@@ -2,6 +2,7 @@
 #include "enemies/enemyController.h"
 #include "enemies/killCount.h"
 #include "enemies/survivalController.h"
+#include "enemies/survivalScore.h"
 #include "enemies/targetOrNot.h"
 #include "game_registration.h"
 #include "platform/reflect.h"
@@ -14,6 +15,7 @@ void registerEnemiesComponents(Registry& r) {
   r.add<killCount>();
   r.add<NPCmanager>();
   r.add<survivalController>();
+  r.add<survivalScore>();
 }
 
 }  // namespace sf

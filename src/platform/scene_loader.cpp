@@ -380,8 +380,10 @@ void SceneLoader::parseEvent(SceneEvent& e, const YAML::Node& v, std::string_vie
     const YAML::Node comp = c["component"];
     const YAML::Node op = c["op"];
     const YAML::Node arg = c["arg"];
-    if (!target || !target.IsScalar() || target.Scalar().empty() || target.Scalar().front() != '/') {
-      error(lineOf(target ? target : c), "expected a target path \"/Root/Child\", got " + describe(target));
+    // A template's root may be called too: the data assets the scenes share.
+    if (!target || !target.IsScalar() || !isObjectPath(target.Scalar())) {
+      error(lineOf(target ? target : c),
+            "expected a target path \"/Root/Child\" or \"template:NAME\", got " + describe(target));
       ok = false;
     }
     const ClassInfo* cls = nullptr;

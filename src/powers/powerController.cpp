@@ -107,6 +107,8 @@ void powerController::started() {
 // ---- using a power -----------------------------------------------------------
 
 void powerController::begin(const Ref<SceneObject>& effect, int& uses, std::string_view animatorBool) {
+  // The area opens later in the sequence, whatever a revive switched back on.
+  setArea(effect, false);
   setShown(effect, true);
   --uses;
   lockInput(true);

@@ -1,6 +1,7 @@
 #include "game_registration.h"
 #include "platform/reflect.h"
 #include "powers/Cooldown.h"
+#include "powers/PowerKeys.h"
 #include "powers/ShurikenStar.h"
 #include "powers/ShurikenThrow.h"
 #include "powers/TimeControlSO.h"
@@ -18,6 +19,7 @@ void registerPowersComponents(Registry& r) {
   r.add<powerController>();
   r.add<powerColliders>();
   r.add<ShurikenThrow>();
+  r.add<PowerKeys>();
   r.add<ShurikenStar>();
   r.add<survivalLevel>();
   r.add<powerActivationCollider>();

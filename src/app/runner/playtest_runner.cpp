@@ -417,9 +417,10 @@ bool PlaytestRunner::parseLine(const std::vector<std::string>& tok, const std::v
     c.key = tok[1];
   } else if (word == "expect-device") {
     c.op = Op::ExpectDevice;
-    if (!need(3, 3, "expect-device <quality|volume|vibrations|links> <op> <value>")) return false;
-    if (tok[1] != "quality" && tok[1] != "volume" && tok[1] != "vibrations" && tok[1] != "links")
-      return bad(line, "expected quality, volume, vibrations or links, got \"" + tok[1] + "\"");
+    if (!need(3, 3, "expect-device <quality|volume|vibrations|links|timescale> <op> <value>")) return false;
+    if (tok[1] != "quality" && tok[1] != "volume" && tok[1] != "vibrations" && tok[1] != "links" &&
+        tok[1] != "timescale")
+      return bad(line, "expected quality, volume, vibrations, links or timescale, got \"" + tok[1] + "\"");
     if (!comparison(tok[2]) || !value(3, c.value)) return false;
     if (c.value.type != Value::Type::Int && c.value.type != Value::Type::Float) {
       return bad(line, "expected an int or a float, got \"" + tok[3] + "\"");
@@ -848,6 +849,7 @@ void PlaytestRunner::exec(const Cmd& c, Game& game) {
       const double v = c.key == "quality"      ? d.qualityLevel()
                        : c.key == "volume"     ? static_cast<double>(d.listenerVolume())
                        : c.key == "vibrations" ? d.vibrationCount()
+                       : c.key == "timescale"  ? static_cast<double>(w.time().timeScale)
                                                : static_cast<double>(d.openedLinks().size());
       const double want = c.value.type == Value::Type::Int ? static_cast<double>(c.value.i) : c.value.f;
       if (!compareNumbers(c.cmp, v, want, 1e-4 * std::max(1.0, std::abs(want)))) {
