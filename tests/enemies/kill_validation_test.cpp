@@ -137,8 +137,10 @@ TEST_F(KillTest, RespawnLeavesItsObject) {
 TEST_F(KillTest, RespawnCopyKeepsTheRunsCount) {
   survival = true;
   build();
-  SceneObject& reinforcement = world->createObject("Reinforcement");
-  reinforcement.markTemplate();
+  // Under an inactive holder, so only the copies run.
+  SceneObject& holder = world->createObject("Holder");
+  holder.setActive(false);
+  SceneObject& reinforcement = world->createObject("Reinforcement", &holder);
   reinforcement.addComponent<Character>();
   reinforcement.addComponent<enemyController>();
   enemyController& e = enemy("E", true);
@@ -151,7 +153,7 @@ TEST_F(KillTest, RespawnCopyKeepsTheRunsCount) {
   frames(2);  // the copy has started
   std::vector<enemyController*> all;
   world->findObjectsOfType(all);
-  EXPECT_EQ(all.size(), 3u);  // E, and one copy per respawn
+  EXPECT_EQ(all.size(), 3u);  // E, and one running copy per respawn
   EXPECT_EQ(pref("killsCount"), 2);
   EXPECT_EQ(lc->totalKillsText->text, "2");
   enemyController& late = enemy("Late", true);  // a level enemy woken now starts over

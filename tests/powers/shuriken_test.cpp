@@ -8,8 +8,10 @@ namespace {
 class ShurikenTest : public PowersWorld {
  protected:
   ShurikenThrow& thrower() {
-    SceneObject& star = object("Star");
-    star.markTemplate();
+    // Under an inactive holder, so only the thrown copies run.
+    SceneObject& holder = object("Holder");
+    holder.setActive(false);
+    SceneObject& star = object("Star", &holder);
     star.addComponent<SphereCollider>().isTrigger = true;
     star.addComponent<ShurikenStar>();
     SceneObject& hero = character("Hero");

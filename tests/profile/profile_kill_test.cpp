@@ -52,7 +52,7 @@ frames 5
 call /LevelRig shooterGameController LevelClear
 expect-pref cash == 1800
 scene 12
-frames 5
+seconds 4.1
 call /Enemy1 Character kill
 frames 2
 expect-pref killsCount == 1
