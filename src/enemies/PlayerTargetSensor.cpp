@@ -2,7 +2,6 @@
 
 #include "platform/packages/Character.h"
 #include "platform/packages/LocalClock.h"
-#include "scripting/deactivateEffect.h"
 
 namespace sf {
 
@@ -12,10 +11,11 @@ void PlayerTargetSensor::react(SceneObject& target) {
 }
 
 void PlayerTargetSensor::freeze(SceneObject& target) {
-  // Without its effect child nothing would ever resume the clock.
+  // The freeze lasts until something resumes the clock, usually the effect
+  // child's deactivateEffect; a scene may resume it another way.
   LocalClock* clock = target.getComponent<LocalClock>();
-  if (target.children().size() < 2 || !clock || !target.children()[1]->getComponent<deactivateEffect>()) {
-    warn("snow skipped: " + target.path() + " needs a LocalClock and a second child with deactivateEffect");
+  if (target.children().size() < 2 || !clock) {
+    warn("snow skipped: " + target.path() + " needs a LocalClock and a second child");
     return;
   }
   target.children()[1]->setActive(true);

@@ -33,9 +33,22 @@ bool isWebLink(std::string_view url) {
   });
 }
 
+namespace {
+// A link in the log by its start only: a scene's text may be huge.
+std::string shown(std::string_view url) {
+  constexpr std::size_t kShown = 80;
+  return std::string(url.substr(0, kShown)) + (url.size() > kShown ? "..." : "");
+}
+}  // namespace
+
 bool Device::openLink(std::string_view url, Log& log) {
+  if (url.size() > kMaxLinkLength) {
+    log.warning("refused to open a link of " + std::to_string(url.size()) + " characters (at most " +
+                std::to_string(kMaxLinkLength) + ")");
+    return false;
+  }
   if (!isWebLink(url)) {
-    log.warning("refused to open a link that is not http or https: " + std::string(url));
+    log.warning("refused to open a link that is not http or https: " + shown(url));
     return false;
   }
   opened_.emplace_back(url);
@@ -48,7 +61,7 @@ bool Device::openLink(std::string_view url, Log& log) {
   char* argv[] = {opener, arg.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-    log.warning("could not start xdg-open for " + arg);
+    log.warning("could not start xdg-open for " + shown(url));
     return false;
   }
   openers_.push_back(pid);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@ class Log;
 class Device {
  public:
   static constexpr int kQualityLevels = 3;
+  // Linux takes no single exec argument longer than 32 pages.
+  static constexpr std::size_t kMaxLinkLength = 32 * 4096 - 1;
 
   Device() = default;
   Device(const Device&) = delete;
@@ -30,8 +33,9 @@ class Device {
   bool internetReachable() const { return reachable_; }
   void setInternetReachable(bool r) { reachable_ = r; }
 
-  // Only http and https links are opened, by exec of the desktop opener
-  // with an argv (never a shell). Returns false when refused or failed.
+  // Only http and https links up to kMaxLinkLength are opened, by exec of
+  // the desktop opener with an argv (never a shell). Returns false when
+  // refused or failed.
   bool openLink(std::string_view url, Log& log);
   const std::vector<std::string>& openedLinks() const { return opened_; }
   // Headless: record links instead of starting the opener.

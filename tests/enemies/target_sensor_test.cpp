@@ -215,6 +215,24 @@ TEST_F(TargetSensorTest, ReactionsMissingTheirPartsAreSkippedWhole) {
   EXPECT_EQ(logCount("fire skipped"), 1u);
 }
 
+// The freeze needs only the effect child and the clock; what resumes the
+// clock is the scene's choice.
+TEST_F(TargetSensorTest, SnowFreezesWithAPlainSecondChild) {
+  auto& s = sensor<PlayerTargetSensor>();
+  s.tagsToDetect = {"Enemy"};
+  s.snowPower = true;
+  Collider& e = character("Plain", "Enemy", {1, 0, 0});
+  SceneObject& o = e.object();
+  o.addComponent<LocalClock>();
+  object("Fire", &o).setActive(false);
+  SceneObject& ice = object("Ice", &o);
+  ice.setActive(false);
+  s.triggerEnter(e);
+  EXPECT_TRUE(o.getComponent<LocalClock>()->paused);
+  EXPECT_TRUE(ice.activeSelf());
+  EXPECT_EQ(logCount("snow skipped"), 0u);
+}
+
 TEST_F(TargetSensorTest, DragonReactions) {
   Collider& hero = character("Hero", "Player", {0, 0, 5});
   Character& heroHealth = *hero.object().getComponent<Character>();
