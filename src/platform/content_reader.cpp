@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
+#include "platform/content_limits.h"
 #include "platform/log.h"
 
 namespace sf {
@@ -11,9 +13,17 @@ namespace sf {
 ContentReader::ContentReader(Log& log, std::string label) : log_(log), label_(std::move(label)) {}
 
 bool ContentReader::parseFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  if (ec || !in) {
     error(1, "expected a readable content file, got none");
+    return false;
+  }
+  // Refused before it is read: a huge file must not fill memory first.
+  if (size > ContentLimits::kMaxFileBytes) {
+    error(1, "expected a file of at most " + std::to_string(ContentLimits::kMaxFileBytes) + " bytes, got " +
+                 std::to_string(size));
     return false;
   }
   std::stringstream text;
@@ -22,15 +32,10 @@ bool ContentReader::parseFile(const std::filesystem::path& file) {
 }
 
 bool ContentReader::parseText(std::string_view text) {
-  doc_ = YAML::Node();
-  try {
-    doc_ = YAML::Load(std::string(text));
-    return true;
-  } catch (const YAML::ParserException& e) {
-    error(std::max(1, e.mark.line + 1), "expected valid YAML, got " + e.msg);
-  } catch (const YAML::Exception& e) {
-    error(1, std::string("expected valid YAML, got ") + e.what());
-  }
+  int line = 1;
+  std::string why;
+  if (parseWithinLimits(text, doc_, line, why)) return true;
+  error(line, why);
   return false;
 }
 

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <type_traits>
+#include <unordered_map>
 
+#include "platform/content_limits.h"
 #include "platform/content_reader.h"
 #include "platform/tree_copy.h"
 #include "platform/world.h"
@@ -31,7 +33,76 @@ bool readFloats(const YAML::Node& n, std::size_t count, float* out) {
   return ContentReader::readFloats(n, count, out);
 }
 
+std::size_t countTree(const SceneObject& root) {
+  std::size_t n = 0;
+  std::vector<const SceneObject*> open{&root};
+  while (!open.empty()) {
+    const SceneObject* o = open.back();
+    open.pop_back();
+    ++n;
+    for (const SceneObject* c : o->children()) open.push_back(c);
+  }
+  return n;
+}
+
 }  // namespace
+
+// Resolves "/Root/Child/Leaf" as World::find and findChild do (the first
+// root of that name where the rest resolves; the first child of each name),
+// through an index built once per file: walking roots and children for
+// every reference made large files load in quadratic time.
+class SceneLoader::PathIndex {
+ public:
+  void addRoot(std::string_view name, SceneObject& root) {
+    roots_[name].push_back(&root);
+    std::vector<SceneObject*> open{&root};
+    while (!open.empty()) {
+      SceneObject* o = open.back();
+      open.pop_back();
+      for (SceneObject* c : o->children()) {
+        child_.try_emplace(Key{o, c->name()}, c);
+        open.push_back(c);
+      }
+    }
+  }
+  SceneObject* find(std::string_view path) const {
+    if (path.empty() || path.front() != '/') return nullptr;
+    path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const auto it = roots_.find(path.substr(0, slash));
+    if (it == roots_.end()) return nullptr;
+    for (SceneObject* r : it->second) {
+      if (slash == std::string_view::npos) return r;
+      if (SceneObject* hit = below(r, path.substr(slash + 1))) return hit;
+    }
+    return nullptr;
+  }
+
+ private:
+  SceneObject* below(SceneObject* at, std::string_view rest) const {
+    while (!rest.empty() && at) {
+      const auto slash = rest.find('/');
+      const std::string_view part = rest.substr(0, slash);
+      rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+      if (part.empty()) continue;
+      const auto it = child_.find(Key{at, part});
+      at = it == child_.end() ? nullptr : it->second;
+    }
+    return at;
+  }
+  struct Key {
+    const SceneObject* parent;
+    std::string_view name;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const noexcept {
+      return std::hash<const void*>{}(k.parent) ^ (std::hash<std::string_view>{}(k.name) << 1);
+    }
+  };
+  std::unordered_map<std::string_view, std::vector<SceneObject*>> roots_;
+  std::unordered_map<Key, SceneObject*, KeyHash> child_;
+};
 
 SceneLoader::SceneLoader(World& world, ContentReader& reader, Factory factory, TemplateSource templates)
     : world_(world), reader_(reader), factory_(std::move(factory)), templates_(std::move(templates)) {}
@@ -42,10 +113,23 @@ void SceneLoader::error(int line, std::string_view text) { reader_.error(line, t
 
 int SceneLoader::errorCount() const { return reader_.errorCount(); }
 
+bool SceneLoader::withinBudget(std::size_t more, int line) {
+  if (overBudget_) return false;
+  if (built_.size() + more <= ContentLimits::kMaxObjects) return true;
+  overBudget_ = true;
+  error(line, "expected at most " + std::to_string(ContentLimits::kMaxObjects) +
+                  " objects in one file (template copies included), got more; the rest is skipped");
+  return false;
+}
+
 // ---- building ---------------------------------------------------------------
 
 void SceneLoader::buildScene() {
   const YAML::Node& doc = reader_.document();
+  if (doc.IsNull()) {
+    error(1, "expected a map with an 'objects' list, got an empty scene");
+    return;
+  }
   if (!doc.IsMap()) {
     error(lineOf(doc), "expected a map with an 'objects' list, got " + describe(doc));
     return;
@@ -77,6 +161,10 @@ void SceneLoader::buildScene() {
 
 SceneObject* SceneLoader::buildTemplate() {
   const YAML::Node& doc = reader_.document();
+  if (doc.IsNull()) {
+    error(1, "expected one object (a map), got an empty template");
+    return nullptr;
+  }
   if (!doc.IsMap()) {
     error(lineOf(doc), "expected one object (a map), got " + describe(doc));
     return nullptr;
@@ -97,6 +185,7 @@ SceneObject* SceneLoader::buildEntry(const YAML::Node& n, SceneObject* parent) {
     return nullptr;
   }
   if (n["template"]) return buildInstance(n, parent);
+  if (!withinBudget(1, lineOf(n))) return nullptr;
   const YAML::Node nameNode = n["name"];
   std::string name = "Object";
   if (!nameNode || !nameNode.IsScalar()) {
@@ -241,12 +330,10 @@ void SceneLoader::applyFields(const YAML::Node& map, Component& c, const ClassIn
       error(lineOf(kv.first), "expected a field of " + cls.name + ", got \"" + key + "\"");
       continue;
     }
-    const std::pair<const Component*, const FieldInfo*> w{&c, f};
-    if (std::find(written_.begin(), written_.end(), w) != written_.end()) {
+    if (!written_.insert({&c, f}).second) {
       error(lineOf(kv.first), "expected each field once, got " + cls.name + "." + key + " again");
       continue;
     }
-    written_.push_back(w);
     parseValue(*f->type, cls.addressOf(c, *f), kv.second, cls.name + "." + key);
   }
 }
@@ -441,6 +528,7 @@ SceneObject* SceneLoader::buildInstance(const YAML::Node& n, SceneObject* parent
                 kv.first.Scalar() + "\"");
     }
   }
+  if (!withinBudget(countTree(*tmpl), lineOf(tname))) return nullptr;
   SceneObject& root = copyTree(*tmpl, parent);
   applyObjectKeys(n, root);
   if (const YAML::Node o = n["overrides"]) applyOverrides(o, root, name, tmpl->name());
@@ -516,32 +604,30 @@ SceneObject& SceneLoader::copyTree(const SceneObject& original, SceneObject* par
 
 // ---- references --------------------------------------------------------------
 
-SceneObject* SceneLoader::lookup(const std::string& path, int line) {
+SceneObject* SceneLoader::lookup(const PathIndex& index, const std::string& path, int line) {
   if (path.rfind("template:", 0) == 0) {
     const std::string name = path.substr(9);
     const SceneObject* t = templates_ ? templates_(name) : nullptr;
     if (!t) error(line, "expected a template in content/templates, got \"" + name + "\"");
     return const_cast<SceneObject*>(t);
   }
-  SceneObject* hit = nullptr;
-  if (templateRoot_) {
-    // Inside a template, paths start at the template root's own name.
-    std::string_view rest = std::string_view(path).substr(1);
-    const auto slash = rest.find('/');
-    if (rest.substr(0, slash) == templateRootName_) {
-      hit =
-          slash == std::string_view::npos ? templateRoot_ : templateRoot_->findChild(rest.substr(slash + 1));
-    }
-  } else {
-    hit = world_.find(path);
-  }
+  SceneObject* hit = index.find(path);
   if (!hit) error(line, "expected an object at path \"" + path + "\", got none");
   return hit;
 }
 
 void SceneLoader::resolve() {
+  PathIndex index;
+  if (!refs_.empty() || !calls_.empty()) {
+    // Inside a template, paths start at the template root's own name.
+    if (templateRoot_) {
+      index.addRoot(templateRootName_, *templateRoot_);
+    } else {
+      for (SceneObject* r : world_.roots()) index.addRoot(r->name(), *r);
+    }
+  }
   for (const PendingRef& r : refs_) {
-    SceneObject* o = lookup(r.path, r.line);
+    SceneObject* o = lookup(index, r.path, r.line);
     if (!o) continue;
     if (r.type->kind == Kind::Object) {
       r.slot->assign(o);
@@ -553,14 +639,14 @@ void SceneLoader::resolve() {
   }
   for (const PendingCall& pc : calls_) {
     SceneEvent::Call& call = pc.event->calls()[pc.index];
-    if (SceneObject* o = lookup(pc.target, pc.line)) {
+    if (SceneObject* o = lookup(index, pc.target, pc.line)) {
       call.target = o;
       if (!o->getComponent(*call.component)) {
         error(pc.line, "expected a " + call.component->name + " on \"" + pc.target + "\", got none");
       }
     }
     if (pc.hasArgPath) {
-      if (SceneObject* a = lookup(pc.argPath, pc.line)) call.arg.o = a;
+      if (SceneObject* a = lookup(index, pc.argPath, pc.line)) call.arg.o = a;
     }
   }
   refs_.clear();

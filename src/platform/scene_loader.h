@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/object.h"
@@ -74,10 +76,13 @@ class SceneLoader {
   void parseEvent(SceneEvent& e, const YAML::Node& v, std::string_view what);
   SceneObject& copyTree(const SceneObject& src, SceneObject* parent);
   void resolve();
-  SceneObject* lookup(const std::string& path, int line);
+  class PathIndex;
+  SceneObject* lookup(const PathIndex& index, const std::string& path, int line);
 
   int lineOf(const YAML::Node& n) const;
   void error(int line, std::string_view text);
+  // False, reported once, when `more` objects would take the file past its budget.
+  bool withinBudget(std::size_t more, int line);
 
   World& world_;
   ContentReader& reader_;
@@ -85,12 +90,19 @@ class SceneLoader {
   TemplateSource templates_;
   SceneObject* templateRoot_ = nullptr;  // set while building a template
   std::string templateRootName_;
+  bool overBudget_ = false;     // the rest of the file is skipped
   std::vector<RefBase> built_;  // in file order
   std::vector<PendingRef> refs_;
   std::vector<PendingCall> calls_;
   // (component, field) pairs written by this file: a second write is refused,
   // it would leave pending references pointing into a resized list.
-  std::vector<std::pair<const Component*, const FieldInfo*>> written_;
+  using Written = std::pair<const Component*, const FieldInfo*>;
+  struct WrittenHash {
+    std::size_t operator()(const Written& w) const noexcept {
+      return std::hash<const void*>{}(w.first) ^ (std::hash<const void*>{}(w.second) << 1);
+    }
+  };
+  std::unordered_set<Written, WrittenHash> written_;
 };
 
 }  // namespace sf
