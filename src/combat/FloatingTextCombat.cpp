@@ -51,7 +51,15 @@ void FloatingTextCombat::popUp(const DamageRecord& info, int style) {
   const std::string value = std::to_string(info.damageValue);
   world().log().info("damage value " + value);
   world().log().info("damage position " + vecText(info.hitPosition));
-  if (FloatingText* ft = FloatingText::instance(world())) ft->show(value, style, info.hitPosition);
+  // A blow caught on a raised guard reads as such, in the dealt-damage style
+  // rather than a red number.
+  FloatingText* ft = FloatingText::instance(world());
+  if (!ft) return;
+  if (info.blocked) {
+    ft->show("Blocked", number, info.hitPosition);
+  } else {
+    ft->show(value, style, info.hitPosition);
+  }
 }
 
 }  // namespace sf

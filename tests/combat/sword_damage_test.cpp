@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "../level/level_fixture.h"
 #include "combat/EnemyDeath.h"
 #include "combat/FloatingTextCombat.h"
@@ -6,6 +8,8 @@
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/packages/FloatingText.h"
+#include "platform/packages/MeleeInput.h"
+#include "platform/packages/MeleeWeapon.h"
 #include "platform/physics.h"
 
 namespace sf::test {
@@ -90,7 +94,10 @@ TEST_F(SwordTest, EachEnemyColliderTakesAHitAndStaminaAfterFourSeconds) {
   slash.triggerEnter(friendly);  // not an enemy
   EXPECT_EQ(body.currentHealth, 25.0f);
   EXPECT_EQ(player.currentStamina, stamina - 10.0f);
-  EXPECT_EQ(world->audio().played().size(), 3u);
+  // Each landed slash sounds its hit clip; the enemy's own hurt cries come on top.
+  const auto& played = world->audio().played();
+  EXPECT_EQ(std::count(played.begin(), played.end(), "hit"), 3);
+  EXPECT_EQ(std::count(played.begin(), played.end(), "hurt"), 3);
 }
 
 TEST_F(SwordTest, NoPlayerToChargeIsReported) {
@@ -167,6 +174,55 @@ TEST_F(SwordTest, PopupsWithoutFloatingTextOrAnimatorSkip) {
   popups.PopUpDamage(static_cast<SceneObject*>(nullptr));
   death.react();
   EXPECT_TRUE(world->log().contains("damage value 0"));
+}
+
+// Every blow between characters is heard: the swing as the hit window opens,
+// the landed hit, then a hurt, a block or a death; a blocked blow pops up
+// "Blocked" in the dealt-damage style instead of a red number.
+TEST_F(SwordTest, CombatActionsSoundAndABlockReadsBlocked) {
+  build();
+  FloatingText& ft = world->createObject("FloatingText").addComponent<FloatingText>();
+  SceneObject& rig = world->createObject("Rig");
+  auto& popups = rig.addComponent<FloatingTextCombat>();
+  popups.number = 0;
+  popups.playerNumber = 1;
+  SceneObject& attacker = world->createObject("Attacker");
+  attacker.addComponent<Character>();
+  SceneObject& sword = world->createObject("Sword", &attacker);
+  auto& weapon = sword.addComponent<MeleeWeapon>();
+  weapon.targetTags = {"Player"};
+  weapon.damage = 35;
+  SceneObject& defender = world->createObject("Defender");
+  defender.setTag("Player");
+  defender.transform().localPosition = {0, 0, 0.6f};
+  defender.addComponent<CapsuleCollider>();
+  Character& ch = defender.addComponent<Character>();
+  MeleeInput& guard = defender.addComponent<MeleeInput>();
+  frames(1);
+  struct Blow {
+    bool blocking;
+    const char* reaction;
+    const char* popup;
+  };
+  for (const Blow& b : {Blow{false, "hurt", "35"}, Blow{true, "block", "Blocked"}, Blow{false, "hurt", "35"},
+                        Blow{false, "death", "35"}}) {
+    SCOPED_TRACE(b.reaction);
+    world->audio().clearPlayed();
+    guard.isBlocking = b.blocking;
+    weapon.openHitWindow();
+    frames(1);
+    weapon.closeHitWindow();
+    popups.PopUpDamagePlayer(ch.lastDamage);
+    const std::vector<std::string> sounds{"sword_swing", "sword_hit", b.reaction};
+    EXPECT_EQ(world->audio().played(), sounds);
+    EXPECT_EQ(ch.lastDamage.blocked, b.blocking);
+    EXPECT_EQ(ft.lastText, b.popup);
+    const auto& shown = ft.popups();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const FloatingText::Popup& p) {
+      return p.live && p.text == b.popup && p.style == (b.blocking ? 0 : 1);
+    }));
+  }
+  EXPECT_TRUE(ch.isDead);
 }
 
 }  // namespace

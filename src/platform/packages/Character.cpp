@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/animator.h"
+#include "platform/audio.h"
 #include "platform/packages/AICharacter.h"
 #include "platform/packages/Companion.h"
 #include "platform/packages/LocalClock.h"
@@ -64,13 +65,19 @@ void Character::takeDamage(const DamageRecord& record, bool hitReaction) {
   }
   currentHealth -= amount;
   lastDamage = record;
-  damageReceived.emit(record);
+  lastDamage.blocked = blocked;
+  damageReceived.emit(lastDamage);
   onDamageReceived.invoke(&object());
   if (isDead) return;  // a listener may have killed us already
   if (auto* ai = object().getComponent<AICharacter>(); ai && attacker) ai->attackedBy(attacker);
   if (currentHealth <= 0.0f) {
     die();
     return;
+  }
+  if (blocked) {
+    sound(blockClip);
+  } else if (amount > 0.0f) {
+    sound(hurtClip);
   }
   if (!hitReaction) return;
   if (blocked) {
@@ -121,8 +128,13 @@ void Character::recoil(int n) {
 void Character::restoreHealth() { currentHealth = maxHealth; }
 void Character::kill() { currentHealth = 0.0f; }
 
+void Character::sound(const std::string& clip) {
+  if (!clip.empty()) world().audio().play(clip, 1.0f, false);
+}
+
 void Character::die() {
   isDead = true;
+  sound(deathClip);
   playAnimation(pickNumbered(deathState, deathCount));
   setBodyEnabled(false);
   onDeath.invoke(&object());
@@ -184,6 +196,9 @@ void Character::reflect(ClassBuilder<Character>& c) {
       .field("blockHitState", &Character::blockHitState)
       .field("recoilState", &Character::recoilState)
       .field("blockDamageFactor", &Character::blockDamageFactor)
+      .field("hurtClip", &Character::hurtClip)
+      .field("deathClip", &Character::deathClip)
+      .field("blockClip", &Character::blockClip)
       .field("isDead", &Character::isDead)
       .field("lastDamage", &Character::lastDamage)
       .field("lastMeleeHit", &Character::lastMeleeHit)

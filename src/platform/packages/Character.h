@@ -36,6 +36,10 @@ class Character final : public Component {
   std::string blockHitState = "Block1";
   std::string recoilState = "recoil";  // recoil n plays "recoil<n>", falling back to hurt
   float blockDamageFactor = 0.0f;      // damage let through while blocking
+  // Sounds of the reactions, through the audio service; empty: silent.
+  std::string hurtClip = "hurt";
+  std::string deathClip = "death";
+  std::string blockClip = "block";
 
   bool isDead = false;          // read only
   DamageRecord lastDamage;      // read only: the record of the last onDamageReceived
@@ -75,6 +79,7 @@ class Character final : public Component {
   void die();
   void revive();
   void setBodyEnabled(bool on);
+  void sound(const std::string& clip);
   std::string pickNumbered(const std::string& prefix, int count);
 
   float sinceSpend_ = 100.0f;

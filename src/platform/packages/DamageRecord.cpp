@@ -10,7 +10,8 @@ void DamageRecord::reflect(ClassBuilder<DamageRecord>& c) {
       .field("hitPosition", &DamageRecord::hitPosition)
       .field("reactionID", &DamageRecord::reactionID)
       .field("recoilID", &DamageRecord::recoilID)
-      .field("damageType", &DamageRecord::damageType);
+      .field("damageType", &DamageRecord::damageType)
+      .field("blocked", &DamageRecord::blocked);
 }
 
 void MeleeHitRecord::reflect(ClassBuilder<MeleeHitRecord>& c) {

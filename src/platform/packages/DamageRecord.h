@@ -16,6 +16,7 @@ struct DamageRecord {
   int reactionID = 0;  // 0: pick a random hurt state
   int recoilID = 0;    // 0: no recoil
   int damageType = 0;
+  bool blocked = false;  // set by the receiver: the hit met a raised guard
 
   static void reflect(ClassBuilder<DamageRecord>& c);
 };

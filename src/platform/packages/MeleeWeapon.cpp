@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio.h"
 #include "platform/packages/Character.h"
 #include "platform/packages/LocalClock.h"
 #include "platform/physics.h"
@@ -10,6 +11,7 @@
 namespace sf {
 
 void MeleeWeapon::openHitWindow() {
+  if (!swingClip.empty()) world().audio().play(swingClip, 1.0f, false);
   hitWindowOpen = true;
   hitsThisWindow = 0;
   hit_.clear();
@@ -48,6 +50,7 @@ void MeleeWeapon::update() {
     rec.sender = &object();
     rec.hitPosition = point;
     rec.recoilID = recoilID;
+    if (!victim->invulnerable && !hitClip.empty()) world().audio().play(hitClip, 1.0f, false);
     victim->takeDamage(rec, hitReaction);
     if (owner) {
       MeleeHitRecord mh;
@@ -68,6 +71,8 @@ void MeleeWeapon::reflect(ClassBuilder<MeleeWeapon>& c) {
       .field("targetTags", &MeleeWeapon::targetTags)
       .field("recoilID", &MeleeWeapon::recoilID)
       .field("hitReaction", &MeleeWeapon::hitReaction)
+      .field("swingClip", &MeleeWeapon::swingClip)
+      .field("hitClip", &MeleeWeapon::hitClip)
       .field("hitWindowOpen", &MeleeWeapon::hitWindowOpen)
       .field("hitsThisWindow", &MeleeWeapon::hitsThisWindow)
       .op("openHitWindow", &MeleeWeapon::openHitWindow)

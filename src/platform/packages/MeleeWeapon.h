@@ -22,8 +22,10 @@ class MeleeWeapon final : public Component {
   std::vector<std::string> targetTags{"Enemy"};  // empty: any character
   int recoilID = 0;
   bool hitReaction = true;
-  bool hitWindowOpen = false;  // read only
-  int hitsThisWindow = 0;      // read only
+  std::string swingClip = "sword_swing";  // as the hit window opens; empty: silent
+  std::string hitClip = "sword_hit";      // for each character it hurts
+  bool hitWindowOpen = false;             // read only
+  int hitsThisWindow = 0;                 // read only
 
   void openHitWindow();
   void closeHitWindow();
