@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/Tarn_Marker_Manager.h"
 #include "platform/animator.h"
 #include "platform/animator_controller.h"
 #include "platform/world.h"
@@ -44,6 +45,11 @@ void WeaponSwing::lateUpdate() {
       }
     }
   }
+  if (arc != current_ && current_) {
+    if (auto* m = object().getComponent<Tarn_Marker_Manager>(); m && m->_markersAreEnabled)
+      m->DisableMarkers();
+  }
+  current_ = arc;
   if (!arc) {
     transform().localRotation = rest_;
     return;

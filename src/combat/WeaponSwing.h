@@ -14,7 +14,9 @@ class Animator;
 
 // Turns a weapon's pivot through an arc while its character's animator plays
 // an attack state, so the blade (and the markers on it) really sweeps
-// through the strike; between attacks it rests where the scene put it.
+// through the strike; between attacks it rests where the scene put it. An
+// attack cut short (a hurt, a roll, a death) also ends the swing of the
+// marker manager on the pivot, so the blade cannot cut on its way back.
 class WeaponSwing final : public Component {
  public:
   struct Arc {
@@ -38,6 +40,7 @@ class WeaponSwing final : public Component {
 
  private:
   Quat rest_{1.0f, 0.0f, 0.0f, 0.0f};
+  const Arc* current_ = nullptr;
 };
 
 }  // namespace sf
