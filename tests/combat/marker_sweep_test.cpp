@@ -1,4 +1,5 @@
 #include "combat/Tarn_Weapon_Animation_Events.h"
+#include "combat/WeaponSwing.h"
 #include "marker_fixture.h"
 
 namespace sf::test {
@@ -193,6 +194,29 @@ TEST_F(MarkerTest, SetUpSkipsBareChildrenAndFindsItsOriginByName) {
   EXPECT_TRUE(world->log().contains(
       "I am terribly sorry, but Spear has Advanced Shield Detection ON, but it's Origin is not specified. "
       "Please specify the Origin or turn off the Advanced Shield Detection!"));
+}
+
+// The sword sweeps through its arc while the attack plays; an attack cut
+// short ends the swing, so the blade cannot cut on its way back to rest.
+TEST_F(MarkerTest, SwingFollowsTheAttackAndEndsWhenItIsCutShort) {
+  Tarn_Marker_Manager& m = weapon(1);
+  auto& animator = attacker->addComponent<Animator>();
+  auto& swing = m.object().addComponent<WeaponSwing>();
+  WeaponSwing::Arc arc;
+  arc.state = "Attack1";
+  arc.from = {0, 90, 0};
+  arc.to = {0, -90, 0};
+  swing.arcs.push_back(arc);
+  frames(1);
+  animator.play("Attack1", 0.5f);
+  m.EnableMarkers();
+  frames(1);
+  EXPECT_NEAR(glm::length(m.object().transform().forward() - kForward), 0.0f, 0.1f);  // mid-cut: ahead
+  EXPECT_TRUE(m._markersAreEnabled);
+  animator.play("Hurt1");
+  frames(1);
+  EXPECT_FALSE(m._markersAreEnabled);
+  EXPECT_EQ(m.object().transform().localRotation, Quat(1, 0, 0, 0));
 }
 
 }  // namespace
