@@ -29,18 +29,13 @@ void dragonPowerEnemy::started() {
 }
 
 void dragonPowerEnemy::triggerEnter(Collider& other) {
-  if (!other.object().compareTag(tagToDetect)) return;
-  // Two colliders may enter in one step; a dead or frozen enemy casts nothing.
-  if (busy_ || !enemyPower::alive(caster_) || enemyPower::frozen(*this)) return;
-  busy_ = true;
-  if (parentAnimator) parentAnimator->setBool("Dragon", true);
-  enemyPower::setVolume(*this, false);
-  invoke("activateDragonPower", 3.0f);
+  if (enemyPower::startWindUp(*this, other, tagToDetect, caster_, parentAnimator, "Dragon", busy_)) {
+    invoke("activateDragonPower", 3.0f);
+  }
 }
 
 void dragonPowerEnemy::activateDragonPower() {
-  if (parentAnimator) parentAnimator->setBool("Dragon", false);
-  if (!enemyPower::alive(caster_) || enemyPower::frozen(*this)) {
+  if (!enemyPower::endWindUp(*this, caster_, parentAnimator, "Dragon")) {
     // Cut down or frozen in the wind-up: no dragon, and the rest runs on as if it had flown.
     invoke("startCheckingAgain", 25.0f);
     return;

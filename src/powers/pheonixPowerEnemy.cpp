@@ -22,19 +22,15 @@ void pheonixPowerEnemy::reflect(ClassBuilder<pheonixPowerEnemy>& c) {
 void pheonixPowerEnemy::started() { caster_ = enemyPower::casterOf(*this); }
 
 void pheonixPowerEnemy::triggerEnter(Collider& other) {
-  if (!other.object().compareTag(tagToDetect)) return;
-  if (used_ || !enemyPower::alive(caster_) || enemyPower::frozen(*this)) return;
   // Once per life of the component: the volume never comes back on.
-  used_ = true;
-  if (parentAnimator) parentAnimator->setBool("Rebirth", true);
-  enemyPower::setVolume(*this, false);
-  invoke("activateDragonPower", 2.0f);
+  if (enemyPower::startWindUp(*this, other, tagToDetect, caster_, parentAnimator, "Rebirth", used_)) {
+    invoke("activateDragonPower", 2.0f);
+  }
 }
 
 void pheonixPowerEnemy::activateDragonPower() {
-  if (parentAnimator) parentAnimator->setBool("Rebirth", false);
   // Cut down or frozen in the wind-up: the rebirth is lost.
-  if (!enemyPower::alive(caster_) || enemyPower::frozen(*this)) return;
+  if (!enemyPower::endWindUp(*this, caster_, parentAnimator, "Rebirth")) return;
   if (pheonixPower) pheonixPower->setActive(true);
   invoke("wakeThemUp", 3.0f);
   invoke("deactivateDragonPower", 5.0f);

@@ -106,21 +106,23 @@ void powerController::started() {
 
 // ---- using a power -----------------------------------------------------------
 
-void powerController::begin(const Ref<SceneObject>& effect, int& uses, std::string_view animatorBool) {
+bool powerController::begin(const Ref<SceneObject>& effect, int& uses, bool& running,
+                            const Ref<Button>& button, std::string_view animatorBool) {
+  // A running sequence must not overlap itself.
+  if (uses <= 0 || running) return false;
+  running = true;
   // The area opens later in the sequence, whatever a revive switched back on.
   setArea(effect, false);
   setShown(effect, true);
   --uses;
   lockInput(true);
   setAnimatorBool(animatorBool, true);
+  setInteractable(button, false);
+  return true;
 }
 
 void powerController::activateSnowPower() {
-  // A running sequence must not overlap itself.
-  if (snowPowerUsageValue <= 0 || snowRunning_) return;
-  snowRunning_ = true;
-  begin(snowPower, snowPowerUsageValue, "snowPower");
-  setInteractable(snowPowerButton, false);
+  if (!begin(snowPower, snowPowerUsageValue, snowRunning_, snowPowerButton, "snowPower")) return;
   invoke("snowDetector", 2.0f);
 }
 
@@ -131,15 +133,11 @@ void powerController::snowDetector() {
 }
 
 void powerController::disableSnowPower() {
-  snowRunning_ = false;
-  finish(snowPower, snowPowerUsageValue, snowPowerButton, snowPowerText);
+  finish(snowPower, snowPowerUsageValue, snowRunning_, snowPowerButton, snowPowerText);
 }
 
 void powerController::activateFirePower() {
-  if (firePowerUsageValue <= 0 || fireRunning_) return;
-  fireRunning_ = true;
-  begin(firePower, firePowerUsageValue, "firePower");
-  setInteractable(firePowerButton, false);
+  if (!begin(firePower, firePowerUsageValue, fireRunning_, firePowerButton, "firePower")) return;
   invoke("animationDeactivator", 1.4f);
   invoke("fireDetector", 2.0f);
 }
@@ -152,16 +150,15 @@ void powerController::fireDetector() {
 }
 
 void powerController::disableFirePower() {
-  fireRunning_ = false;
-  finish(firePower, firePowerUsageValue, firePowerButton, firePowerText);
+  finish(firePower, firePowerUsageValue, fireRunning_, firePowerButton, firePowerText);
 }
 
 void powerController::activateShurikenPower() {
-  if (shurikentPowerUsageValue <= 0 || shurikenRunning_) return;
-  shurikenRunning_ = true;
   // The throw animation starts with the press; the 3 s step ends it.
-  begin(shurikenPower, shurikentPowerUsageValue, "shurikenPower");
-  setInteractable(shurikenPowerButton, false);
+  if (!begin(shurikenPower, shurikentPowerUsageValue, shurikenRunning_, shurikenPowerButton,
+             "shurikenPower")) {
+    return;
+  }
   if (shurikentPowerUsageValue <= 0) {
     hideCount(shurikenPowerText);
   } else {
@@ -174,12 +171,12 @@ void powerController::activateShurikenPower() {
 void powerController::deactivateShurikenAnimation() { setAnimatorBool("shurikenPower", false); }
 
 void powerController::deactivateShurikenPower() {
-  shurikenRunning_ = false;
-  finish(shurikenPower, shurikentPowerUsageValue, shurikenPowerButton, shurikenPowerText);
+  finish(shurikenPower, shurikentPowerUsageValue, shurikenRunning_, shurikenPowerButton, shurikenPowerText);
 }
 
-void powerController::finish(const Ref<SceneObject>& effect, int uses, const Ref<Button>& button,
-                             const Ref<Text>& label) {
+void powerController::finish(const Ref<SceneObject>& effect, int uses, bool& running,
+                             const Ref<Button>& button, const Ref<Text>& label) {
+  running = false;
   setArea(effect, false);
   setShown(effect, false);
   lockInput(false);

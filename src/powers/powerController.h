@@ -65,8 +65,11 @@ class powerController final : public Component {
   void disableFirePower();
   void deactivateShurikenAnimation();
 
-  void begin(const Ref<SceneObject>& effect, int& uses, std::string_view animatorBool);
-  void finish(const Ref<SceneObject>& effect, int uses, const Ref<Button>& button, const Ref<Text>& label);
+  // false when the power has no use left or is still running.
+  bool begin(const Ref<SceneObject>& effect, int& uses, bool& running, const Ref<Button>& button,
+             std::string_view animatorBool);
+  void finish(const Ref<SceneObject>& effect, int uses, bool& running, const Ref<Button>& button,
+              const Ref<Text>& label);
   void grant(int& uses, bool running, const Ref<Button>& button, const Ref<Text>& label);
   void lockInput(bool locked);
   void setAnimatorBool(std::string_view name, bool value);

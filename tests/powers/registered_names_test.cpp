@@ -10,12 +10,7 @@ class PowerNames : public ScriptWorld {};
 
 // Scenes, buttons and scheduled steps bind to these names.
 TEST_F(PowerNames, FieldsAndOperationsLetterForLetter) {
-  struct Entry {
-    const char* cls;
-    std::vector<std::string> fields;
-    std::vector<std::string> ops;
-  };
-  const std::vector<Entry> table = {
+  expectBoundNames({
       {"powerController",
        {"players", "snowPowerUsageValue", "firePowerUsageValue", "shurikentPowerUsageValue",
         "snowPowerButton", "firePowerButton", "shurikenPowerButton", "snowPowerText", "firePowerText",
@@ -44,15 +39,7 @@ TEST_F(PowerNames, FieldsAndOperationsLetterForLetter) {
        {"tagToDetect", "parentAnimator", "pheonixPower", "enemy1", "enemy2"},
        {"activateDragonPower", "wakeThemUp", "deactivateDragonPower"}},
       {"survivalController", {"enemies", "wayPoints"}, {"assignWayPoints", "activateEnemies"}},
-  };
-  for (const Entry& e : table) {
-    const ClassInfo* cls = registry.find(e.cls);
-    ASSERT_NE(cls, nullptr) << e.cls;
-    std::vector<std::string> fields;
-    for (const FieldInfo& f : cls->fields) fields.push_back(f.name);
-    EXPECT_EQ(fields, e.fields) << e.cls;  // declaration order too
-    for (const std::string& op : e.ops) EXPECT_NE(cls->op(op), nullptr) << e.cls << "." << op;
-  }
+  });
   const ClassInfo* record = registry.find("powerController")->field("players")->type->element->structInfo;
   ASSERT_NE(record, nullptr);
   std::vector<std::string> recordFields;

@@ -10,12 +10,7 @@ class RegisteredNames : public ScriptWorld {};
 
 // Scenes, scene events and animation events bind to these names.
 TEST_F(RegisteredNames, FieldsAndOperationsLetterForLetter) {
-  struct Entry {
-    const char* cls;
-    std::vector<std::string> fields;
-    std::vector<std::string> ops;
-  };
-  const std::vector<Entry> table = {
+  expectBoundNames({
       {"OnEnterExitEvent", {"onEnter", "onExit", "tagToDetect"}, {}},
       {"OnEnableEvent", {"onEnableEvent"}, {}},
       {"onObjectEnable", {"onEnable", "onDisable"}, {}},
@@ -120,15 +115,7 @@ TEST_F(RegisteredNames, FieldsAndOperationsLetterForLetter) {
       {"KatanaTempLv1", {}, {}},
       {"SpaceShipFloat", {"amplitude", "speed1", "tempVal1", "tempVal2", "tempVal3", "tempPos"}, {}},
       {"RotateSphere", {"rightSide"}, {}},
-  };
-  for (const Entry& e : table) {
-    const ClassInfo* cls = registry.find(e.cls);
-    ASSERT_NE(cls, nullptr) << e.cls;
-    std::vector<std::string> fields;
-    for (const FieldInfo& f : cls->fields) fields.push_back(f.name);
-    EXPECT_EQ(fields, e.fields) << e.cls;  // declaration order too
-    for (const std::string& op : e.ops) EXPECT_NE(cls->op(op), nullptr) << e.cls << "." << op;
-  }
+  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/runner/registration.h"
 #include "platform/physics.h"
@@ -57,6 +58,24 @@ class ScriptWorld : public ::testing::Test {
     c.component = registry.find(component);
     c.operation = c.component->op(op);
     return c;
+  }
+
+  // What scenes bind by name: a class, its fields in declaration order and
+  // operations it must have.
+  struct BoundNames {
+    const char* cls;
+    std::vector<std::string> fields;
+    std::vector<std::string> ops;
+  };
+  void expectBoundNames(const std::vector<BoundNames>& table) const {
+    for (const BoundNames& e : table) {
+      const ClassInfo* cls = registry.find(e.cls);
+      ASSERT_NE(cls, nullptr) << e.cls;
+      std::vector<std::string> fields;
+      for (const FieldInfo& f : cls->fields) fields.push_back(f.name);
+      EXPECT_EQ(fields, e.fields) << e.cls;
+      for (const std::string& op : e.ops) EXPECT_NE(cls->op(op), nullptr) << e.cls << "." << op;
+    }
   }
 
   Registry registry;
