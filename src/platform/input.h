@@ -32,5 +32,7 @@ struct Input {
 
 // "attack", "block", ...; -1 when unknown.
 int inputActionFromName(const char* name);
+// The name of an action, as inputActionFromName reads it.
+const char* inputActionName(int action);
 
 }  // namespace sf

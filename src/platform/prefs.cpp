@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
@@ -577,6 +578,16 @@ float Prefs::getFloat(std::string_view key, float fallback) const {
 bool Prefs::hasKey(std::string_view key) const {
   auto it = cache_.find(key);
   return it != cache_.end() && !std::holds_alternative<std::monostate>(it->second.value);
+}
+
+std::vector<Prefs::Item> Prefs::items() const {
+  std::vector<Item> out;
+  for (const auto& [key, entry] : cache_) {
+    if (const int* i = std::get_if<int>(&entry.value)) out.push_back({key, false, *i, 0.0f});
+    if (const float* f = std::get_if<float>(&entry.value)) out.push_back({key, true, 0, *f});
+  }
+  std::sort(out.begin(), out.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  return out;
 }
 
 void Prefs::setInt(std::string_view key, int value) { write(key, value); }

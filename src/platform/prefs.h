@@ -76,6 +76,14 @@ class Prefs {
   // key += delta, saturating; returns the new value.
   int addInt(std::string_view key, long long delta);
   void deleteKey(std::string_view key);
+  // Every key with its value, in key order (a recorded session starts from them).
+  struct Item {
+    std::string key;
+    bool isFloat = false;
+    int i = 0;
+    float f = 0.0f;
+  };
+  std::vector<Item> items() const;
 
   // Changes not yet saved in the file.
   std::size_t pendingWrites() const { return pending_.size(); }

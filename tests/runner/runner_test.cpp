@@ -135,7 +135,30 @@ INSTANTIATE_TEST_SUITE_P(
                    0, "passed"},
         ScriptCase{"bad_range", "set /Counter EventCounter.value 99999999999\n", 2,
                    "bad_range.play:1: expected a value for EventCounter.value (int)"},
-        ScriptCase{"bad_action", "input fly down\n", 2, "bad_action.play:1: expected attack"}),
+        ScriptCase{"bad_action", "input fly down\n", 2, "bad_action.play:1: expected attack"},
+        ScriptCase{
+            "pass_place_and_switch",
+            "scene demo\nset /Counter Transform.position 1 2 3\n"
+            "expect /Counter Transform.position == 1 2 3\nset /Counter Transform.rotation 0 90 0\n"
+            "expect /Counter Transform.rotation == 0 90 0\nexpect /Counter Transform.rotation != 0 0 0\n"
+            "set /Counter Transform.scale 2 1 2\nexpect /Counter Transform.scale == 2 1 2\n"
+            "activate /Counter false\nexpect-active /Counter false\nactivate /Counter true\n"
+            "expect-active /Counter true\npress /Canvas/PlayButton\nrelease /Canvas/PlayButton\n"
+            "look 1 2\nframes 1\n",
+            0, "passed"},
+        ScriptCase{"fail_place",
+                   "scene demo\nset /Counter Transform.position 1 2 3\n"
+                   "expect /Counter Transform.position == 0 0 5\n",
+                   1, "fail_place.play:3: expected /Counter Transform.position == (0, 0, 5), got (1, 2, 3)"},
+        ScriptCase{"bad_part", "set /Counter Transform.size 1 2 3\n", 2,
+                   "bad_part.play:1: expected Transform.position, Transform.rotation or Transform.scale, got "
+                   "\"Transform.size\""},
+        ScriptCase{"bad_order", "expect /Counter Transform.position < 1 2 3\n", 2,
+                   "bad_order.play:1: expected == or != for Transform.position, got \"<\""},
+        ScriptCase{"bad_hash", "expect-hash 1234\n", 2,
+                   "bad_hash.play:1: expected a state hash 0x<hex digits>, got \"1234\""},
+        ScriptCase{"bad_relaunch", "relaunch 0\n", 2,
+                   "bad_relaunch.play:1: expected relaunch [<scene> <seed>], got \"relaunch 0\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Runner, MissingScriptIsABadScript) {
@@ -184,10 +207,22 @@ TEST(Runner, HelpListsTheOptions) {
   const fs::path dir = scratch("help");
   const GameRun r = runGame({"--help"}, dir);
   EXPECT_EQ(r.code, 0);
-  for (const char* opt :
-       {"--headless", "--profile", "--seed", "--scene", "--script", "--screenshot", "--frames"}) {
+  for (const char* opt : {"--headless", "--profile", "--seed", "--scene", "--script", "--screenshot",
+                          "--frames", "--record", "--commands"}) {
     EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
   }
+}
+
+TEST(Runner, CommandsListsThePlaytestLanguage) {
+  const fs::path dir = scratch("commands");
+  const GameRun r = runGame({"--commands"}, dir);
+  EXPECT_EQ(r.code, 0);
+  for (const char* usage : {"activate <path> <true|false>", "set <path> Transform.position|rotation|scale",
+                            "expect-hash <0xhex>", "relaunch [<scene> <seed>]"}) {
+    EXPECT_NE(r.output.find(usage), std::string::npos) << usage << "\n" << r.output;
+  }
+  EXPECT_EQ(
+      runGame({"--record", (dir / "s.play").string(), "--headless", (dir / "x.play").string()}, dir).code, 2);
 }
 
 AppOptions options(const fs::path& profile, std::uint64_t seed = 1) {

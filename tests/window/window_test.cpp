@@ -146,6 +146,33 @@ TEST_F(WindowTest, FailingScriptFailsTheRun) {
   EXPECT_TRUE(readPng(s, p)) << "the last frame is saved also when the script fails";
 }
 
+// A session recorded in the window (here one without input: Xvfb has no
+// player) replays headless to the state the window ended in.
+TEST_F(WindowTest, RecordedSessionReplaysHeadless) {
+  const fs::path dir = fs::temp_directory_path() / ("sf_window_" + std::to_string(getpid()) + "_record");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path auth = dir / "Xauthority";
+  std::ofstream(auth).flush();
+  const fs::path session = dir / "session.play";
+  const std::string record = "env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -n " +
+                             std::to_string(100 + getpid() % 800) + " -f '" + auth.string() +
+                             "' -s '-screen 0 1280x720x24' '" + std::string(SF_BINARY) + "' --profile '" +
+                             (dir / "player").string() + "' --scene 1 --seed 4 --frames 90 --record '" +
+                             session.string() + "' >'" + (dir / "out.txt").string() + "' 2>&1";
+  const int recorded = std::system(record.c_str());
+  ASSERT_TRUE(WIFEXITED(recorded) && WEXITSTATUS(recorded) == 0);
+  const std::string replay = "env ASAN_OPTIONS=detect_leaks=0 '" + std::string(SF_BINARY) + "' --headless '" +
+                             session.string() + "' --profile '" + (dir / "replay").string() + "' >'" +
+                             (dir / "replay.txt").string() + "' 2>&1";
+  const int replayed = std::system(replay.c_str());
+  std::ifstream log(dir / "replay.txt");
+  output = std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(WIFEXITED(replayed) && WEXITSTATUS(replayed) == 0) << output;
+  EXPECT_NE(output.find("passed"), std::string::npos) << output;
+  fs::remove_all(dir);
+}
+
 // The story path a player takes (menu, shop, level 1 cleared, level 2, back
 // to the menu, a second start keeping the cash) plays the same in the window.
 TEST_F(WindowTest, StoryRunPlaysWindowed) {

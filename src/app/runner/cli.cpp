@@ -7,12 +7,14 @@
 
 #include "app/runner/app_options.h"
 #include "app/runner/headless.h"
+#include "app/runner/playtest_runner.h"
 
 namespace sf {
 
 int runMain(int argc, char** argv, WindowMain window) {
   AppOptions o;
-  std::string headless, profile, script, screenshot;
+  std::string headless, profile, script, screenshot, record;
+  bool commands = false;
   CLI::App app{"swordfight: a third-person sword-fighting game"};
   std::string positional;
   // Both "--headless SCRIPT" and "--headless ... SCRIPT" are accepted.
@@ -28,6 +30,10 @@ int runMain(int argc, char** argv, WindowMain window) {
   app.add_option("--scene", o.scene, "First scene: build index or name (default 0, the main menu)");
   app.add_option("--script", script, "Playtest script for the window to drive");
   app.add_option("--screenshot", screenshot, "Window: save a picture of the last frame here");
+  app.add_option("--record", record,
+                 "Window: write the session (profile, scene, seed, every input by frame) as a playtest that "
+                 "replays headless to the same state");
+  app.add_flag("--commands", commands, "List the commands of playtest scripts");
   app.add_option("--frames", o.frames, "Stop after this many frames")
       ->check(CLI::Validator(
           [](std::string& v) {
@@ -55,6 +61,14 @@ int runMain(int argc, char** argv, WindowMain window) {
     // --help is 0; any other command-line error is a bad invocation, 2.
     return app.exit(e) == 0 ? 0 : 2;
   }
+  if (commands) {
+    std::fputs(PlaytestRunner::usage().c_str(), stdout);
+    return 0;
+  }
+  if (!record.empty() && (headlessOpt->count() > 0 || !script.empty())) {
+    std::fprintf(stderr, "--record: expected a session played in the window, got a script as well\n");
+    return 2;
+  }
   if (headlessOpt->count() > 0 && headless.empty()) headless = positional;
   if (headlessOpt->count() > 0 && headless.empty()) {
     std::fprintf(stderr, "--headless: expected a playtest script, got none\n");
@@ -69,6 +83,7 @@ int runMain(int argc, char** argv, WindowMain window) {
   o.contentDir = defaultContentDir();
   o.script = script;
   o.screenshot = screenshot;
+  o.record = record;
   if (!size.empty()) {
     char x = 0;
     std::sscanf(size.c_str(), "%d%c%d", &o.windowWidth, &x, &o.windowHeight);

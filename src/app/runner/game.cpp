@@ -22,7 +22,7 @@ std::filesystem::path defaultContentDir() {
   return SF_DEFAULT_CONTENT_DIR;
 }
 
-Game::Game(AppOptions options) : options_(std::move(options)) {
+Game::Game(AppOptions options, BootHook onBoot) : options_(std::move(options)), onBoot_(std::move(onBoot)) {
   if (options_.contentDir.empty()) options_.contentDir = defaultContentDir();
   registerAll(registry_);
   boot();
@@ -40,6 +40,7 @@ void Game::boot() {
   if (cfg.headless && !std::getenv("SF_VERBOSE")) world_->log().setEcho(false);
   world_->device().setLaunchLinks(!cfg.headless);
   world_->scenes().loadBuildList(options_.contentDir);
+  if (onBoot_) onBoot_(*this);
   int first = firstScene();
   if (first < 0) {
     world_->log().error("--scene " + options_.scene + " is not in the build list; starting the menu");
@@ -54,6 +55,12 @@ void Game::relaunch() {
   boot();
 }
 
+void Game::relaunch(std::string scene, std::uint64_t seed) {
+  options_.scene = std::move(scene);
+  options_.seed = seed;
+  relaunch();
+}
+
 int Game::firstScene() const {
   const std::string& s = options_.scene;
   if (s.empty()) return 0;
@@ -64,6 +71,8 @@ int Game::firstScene() const {
   return world_->scenes().buildIndexOf(s);
 }
 
-std::unique_ptr<Game> makeGame(const AppOptions& options) { return std::make_unique<Game>(options); }
+std::unique_ptr<Game> makeGame(const AppOptions& options, Game::BootHook onBoot) {
+  return std::make_unique<Game>(options, std::move(onBoot));
+}
 
 }  // namespace sf

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/runner/session_recorder.h"
 #include "app/window/GlRenderer.h"
 #include "level/shooterGameController.h"
 #include "platform/packages/AdService.h"
@@ -71,9 +72,12 @@ bool HudOverlay::hit(Vec2 p) const {
   return adShowing_ && p.x >= closeMin_.x && p.x <= closeMax_.x && p.y >= closeMin_.y && p.y <= closeMax_.y;
 }
 
-void HudOverlay::handle(World& world, Pointer& p) {
+void HudOverlay::handle(World& world, Pointer& p, SessionRecorder* recorder) {
   if (!p.released || !hit(p.pos)) return;
-  if (auto* ad = world.findObjectOfType<AdService>(); ad && ad->showing) ad->cancelAd();
+  if (auto* ad = world.findObjectOfType<AdService>(); ad && ad->showing) {
+    if (recorder) recorder->cancelAd();
+    ad->cancelAd();
+  }
 }
 
 void HudOverlay::drawWorldLabels(World& world, const GlRenderer& renderer, ImDrawList& dl,

@@ -11,6 +11,7 @@ namespace sf {
 
 class World;
 class GlRenderer;
+class SessionRecorder;
 
 // Screen-space extras over the scene: floating texts, on-screen markers,
 // the vibration pulse and the rewarded-ad countdown with its close button.
@@ -21,7 +22,7 @@ class HudOverlay {
   float update(World& world, float unscaledDt);
   // The ad's close button, if showing and under the point.
   bool hit(Vec2 windowPos) const;
-  void handle(World& world, Pointer& p);
+  void handle(World& world, Pointer& p, SessionRecorder* recorder = nullptr);
   // Markers and floating texts: under the UI.
   void drawWorldLabels(World& world, const GlRenderer& renderer, ImDrawList& dl, const ReferenceFrame& frame);
   // The pulse and the ad panel: over everything.

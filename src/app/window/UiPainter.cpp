@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/runner/session_recorder.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -48,11 +49,14 @@ int UiPainter::hit(Vec2 p) const {
   return kNone;
 }
 
-void UiPainter::handle(Pointer& p) {
+void UiPainter::handle(Pointer& p, SessionRecorder* recorder) {
   if (p.released) {
     for (std::size_t i = 0; i < holds_.size(); ++i) {
       if (holds_[i].pointer != p.id) continue;
-      if (auto* b = dynamic_cast<Button*>(holds_[i].button.get())) b->release();
+      if (auto* b = dynamic_cast<Button*>(holds_[i].button.get())) {
+        if (recorder && b->pressed) recorder->release(b->object());
+        b->release();
+      }
       holds_.erase(holds_.begin() + static_cast<std::ptrdiff_t>(i));
       break;
     }
@@ -63,12 +67,18 @@ void UiPainter::handle(Pointer& p) {
   if (!c) return;
   if (auto* b = dynamic_cast<Button*>(c); b && p.pressed && !p.released) {
     b->press();
-    if (b->pressed) holds_.push_back({p.id, Ref<Component>(b)});
+    if (b->pressed) {
+      holds_.push_back({p.id, Ref<Component>(b)});
+      if (recorder) recorder->press(b->object());
+    }
   }
   if (auto* s = dynamic_cast<Slider*>(c)) {
     if (s->interactable && s->isActiveAndEnabled() && h.max.x > h.min.x) {
       float k = std::clamp((p.pos.x - h.min.x) / (h.max.x - h.min.x), 0.0f, 1.0f);
-      s->setValue(s->minValue + k * (s->maxValue - s->minValue));
+      const float before = s->value;
+      const float v = s->minValue + k * (s->maxValue - s->minValue);
+      s->setValue(v);
+      if (recorder && s->value != before) recorder->slide(s->object(), v);
     }
     return;
   }
@@ -77,9 +87,12 @@ void UiPainter::handle(Pointer& p) {
   int now = hit(p.pos);
   if (now < 0 || hits_[static_cast<std::size_t>(now)].control.get() != c) return;
   if (auto* b = dynamic_cast<Button*>(c)) {
-    b->click();
+    if (b->click() && recorder) recorder->click(b->object());
   } else if (auto* t = dynamic_cast<Toggle*>(c)) {
-    if (t->interactable && t->isActiveAndEnabled()) t->setIsOn(!t->isOn);
+    if (t->interactable && t->isActiveAndEnabled()) {
+      t->setIsOn(!t->isOn);
+      if (recorder) recorder->click(t->object());
+    }
   }
 }
 

@@ -17,6 +17,7 @@ class World;
 class Component;
 class SceneObject;
 class Canvas;
+class SessionRecorder;
 
 // Draws the scene's UI tree with ImGui (canvases by sort order, children
 // over parents) and turns pointer presses into clicks, slider drags and
@@ -30,8 +31,9 @@ class UiPainter {
   // The topmost control under a window point from the last draw: its index,
   // -2 when an opaque image over the controls takes the press, kNone for none.
   int hit(Vec2 windowPos) const;
-  // Presses, drags and releases of the pointers that the UI owns.
-  void handle(Pointer& p);
+  // Presses, drags and releases of the pointers that the UI owns; what they
+  // do goes to `recorder` too, when given.
+  void handle(Pointer& p, SessionRecorder* recorder = nullptr);
   void draw(World& world, ImDrawList& dl, const ReferenceFrame& frame);
 
  private:

@@ -16,6 +16,7 @@
 
 #include "app/runner/game.h"
 #include "app/runner/playtest_runner.h"
+#include "app/runner/session_recorder.h"
 #include "app/window/GlRenderer.h"
 #include "app/window/HudOverlay.h"
 #include "app/window/Pointer.h"
@@ -135,26 +136,31 @@ Button* sceneButton(const std::vector<Button*>& buttons, const char* op, int arg
 }
 
 // Esc: pause in play, resume from the pause menu, through the scene's controls.
-void pauseKey(World& world, std::vector<Button*>& buttons) {
+void pauseKey(World& world, std::vector<Button*>& buttons, SessionRecorder* recorder) {
   auto* game = world.findObjectOfType<shooterGameController>();
   if (!game) return;
   using State = shooterGameController::GameState;
   buttons.clear();
   world.findObjectsOfType(buttons);
+  auto click = [&](Button& b) {
+    if (b.click() && recorder) recorder->click(b.object());
+  };
   if (game->currentState == State::isGamePlay) {
     if (Button* b = sceneButton(buttons, "pauseGame", -1)) {
-      b->click();
+      click(*b);
     } else {
+      if (recorder) recorder->call(game->object(), "shooterGameController", "pauseGame");
       world.sendMessage(game->object(), "pauseGame");
     }
   } else if (game->currentState == State::isPause) {
     if (Button* b = sceneButton(buttons, "pauseMenu", 2)) {
-      b->click();
+      click(*b);
       return;
     }
     Arg resume;
     resume.kind = ArgKind::Int;
     resume.i = 2;
+    if (recorder) recorder->call(game->object(), "shooterGameController", "pauseMenu", "2");
     world.sendMessage(game->object(), "pauseMenu", resume);
   }
 }
@@ -219,7 +225,18 @@ int WindowApp::run() {
 
   int exitCode = 0;
   {
-    std::unique_ptr<Game> game = makeGame(options_);
+    // A recorded session starts from what the game boots with, at 1/60 s a frame.
+    SessionRecorder recorder;
+    const bool recording = !options_.record.empty();
+    if (recording && !recorder.open(options_.record)) {
+      std::fprintf(stderr, "--record: expected a file that can be written, got %s\n",
+                   options_.record.string().c_str());
+      exitCode = 2;
+    }
+    SessionRecorder* rec = recording ? &recorder : nullptr;
+    std::unique_ptr<Game> game = makeGame(options_, [rec](Game& g) {
+      if (rec) rec->begin(g);
+    });
     World* world = &game->world();
     attachDevices(*world);
     const bool scripted = !options_.script.empty();
@@ -270,7 +287,7 @@ int WindowApp::run() {
             break;
           case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat && !scripted)
-              pauseKey(*world, escButtons);
+              pauseKey(*world, escButtons, rec);
             if (!e.key.repeat && !scripted) controls.keyDown(e.key.keysym.scancode);
             break;
           case SDL_MOUSEBUTTONDOWN:
@@ -325,7 +342,7 @@ int WindowApp::run() {
       float dt = static_cast<float>(static_cast<double>(now - last) / freq);
       last = now;
       dt = std::clamp(dt, 0.0f, 0.1f);
-      if (scripted) dt = kScriptDt;
+      if (scripted || recording) dt = kScriptDt;
 
       // The script runs its commands up to the next wait; its end ends the run.
       bool step = true;
@@ -365,13 +382,14 @@ int WindowApp::run() {
         }
       }
       for (Pointer& p : pointers.all()) {
-        if (p.owner == Pointer::Owner::Ui) ui.handle(p);
-        if (p.owner == Pointer::Owner::Overlay) hud.handle(*world, p);
+        if (p.owner == Pointer::Owner::Ui) ui.handle(p, rec);
+        if (p.owner == Pointer::Owner::Overlay) hud.handle(*world, p, rec);
       }
       // A script owns the input while it drives the game.
       if (!scripted) controls.apply(*world, pointers.all(), frame, pad, dt);
 
       if (step) {
+        if (rec) rec->frame(*world);
         world->step(dt);
         ++frames;
       }
@@ -412,6 +430,7 @@ int WindowApp::run() {
         if (spent < framePeriod - 0.001) SDL_Delay(static_cast<Uint32>((framePeriod - spent) * 1000.0));
       }
     }
+    if (rec) rec->end(*world);
     if (frames > 0) {
       double secs = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;
       std::fprintf(stderr, "window: %ld frames in %.2f s, %.2f ms a frame\n", frames, secs,
