@@ -49,7 +49,14 @@ std::unique_ptr<Command> act(F f) {
 }
 
 std::string vecText(Vec3 v) {
-  return "(" + fmtFloat(v.x) + ", " + fmtFloat(v.y) + ", " + fmtFloat(v.z) + ")";
+  std::string s(1, '(');
+  s += fmtFloat(v.x);
+  s += ", ";
+  s += fmtFloat(v.y);
+  s += ", ";
+  s += fmtFloat(v.z);
+  s += ')';
+  return s;
 }
 
 // A field named as Component.field, or one of the transform's parts.

@@ -92,8 +92,13 @@ void SessionRecorder::slide(const SceneObject& slider, float value) {
 }
 void SessionRecorder::call(const SceneObject& target, std::string_view component, std::string_view op,
                            std::string_view arg) {
-  line("call " + pathOf(target) + " " + std::string(component) + " " + std::string(op) +
-       (arg.empty() ? "" : " " + std::string(arg)));
+  std::string text = "call " + pathOf(target);
+  for (std::string_view word : {component, op, arg}) {
+    if (word.empty()) continue;
+    text += ' ';
+    text += word;
+  }
+  line(text);
 }
 void SessionRecorder::cancelAd() { line("ad cancel"); }
 
