@@ -10,6 +10,9 @@ void show(const Ref<SceneObject>& o, bool on) {
 }
 }  // namespace
 
+// Only the player walks into these.
+void FreeCamTriggerTolv::triggerFilter(TriggerFilter& filter) const { filter.tag("Player"); }
+
 void FreeCamTriggerTolv::triggerEnter(Collider& other) {
   if (!other.object().compareTag("Player")) return;
   show(CamToOFF, false);

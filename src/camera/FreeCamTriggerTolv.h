@@ -15,6 +15,7 @@ class FreeCamTriggerTolv final : public Component {
   Ref<SceneObject> TrigToOFF;
   Ref<SceneObject> TrigToON;
 
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
   static void reflect(ClassBuilder<FreeCamTriggerTolv>& c);
 };

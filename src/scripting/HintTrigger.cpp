@@ -4,6 +4,9 @@
 
 namespace sf {
 
+// Only the player walks into these.
+void HintTrigger::triggerFilter(TriggerFilter& filter) const { filter.tag("Player"); }
+
 void HintTrigger::triggerEnter(Collider& other) {
   if (Hint && other.object().compareTag("Player")) Hint->setActive(true);
 }

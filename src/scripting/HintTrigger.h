@@ -9,6 +9,7 @@ class HintTrigger final : public Component {
  public:
   Ref<SceneObject> Hint;
 
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
   void triggerExit(Collider& other) override;
   static void reflect(ClassBuilder<HintTrigger>& c);

@@ -10,6 +10,9 @@ void LockIconManager::setUsable(Collider& other, bool usable) {
   if (auto* b = LockICON->getComponent<Button>()) b->interactable = usable;
 }
 
+// Only the player walks into these.
+void LockIconManager::triggerFilter(TriggerFilter& filter) const { filter.tag("Player"); }
+
 void LockIconManager::triggerEnter(Collider& other) { setUsable(other, true); }
 
 void LockIconManager::triggerExit(Collider& other) { setUsable(other, false); }

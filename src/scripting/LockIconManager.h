@@ -10,6 +10,7 @@ class LockIconManager final : public Component {
  public:
   Ref<SceneObject> LockICON;
 
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
   void triggerExit(Collider& other) override;
   static void reflect(ClassBuilder<LockIconManager>& c);

@@ -5,6 +5,9 @@
 
 namespace sf {
 
+// Only the player walks into these.
+void MyCutSceneTrigger::triggerFilter(TriggerFilter& filter) const { filter.tag("Player"); }
+
 void MyCutSceneTrigger::triggerEnter(Collider& other) {
   if (!other.object().compareTag("Player")) return;
   if (IsCutscenePlay && CutsceneObject) CutsceneObject->play();

@@ -19,6 +19,7 @@ class MyCutSceneTrigger final : public Component {
   std::vector<Ref<SceneObject>> OffObjectList;
   Ref<CutscenePlayer> CutsceneObject;
 
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
   static void reflect(ClassBuilder<MyCutSceneTrigger>& c);
 };
