@@ -1,7 +1,9 @@
 #include <climits>
 #include <set>
 
+#include "combat/BodyHealthLink.h"
 #include "marker_fixture.h"
+#include "platform/packages/Character.h"
 
 namespace sf::test {
 namespace {
@@ -220,6 +222,48 @@ TEST_F(MarkerTest, BackSpotFoundByNameInItsOwnFighterFirst) {
   EXPECT_EQ(sc._ShieldBackSpot.get(), scenesOwn);
   EXPECT_TRUE(world->log().contains("no object called \"Nowhere\""));
   EXPECT_EQ(sd._ShieldBackSpot.get(), blank);
+}
+
+// A fighter's marker health and character health move together: a marker
+// death is the character's death (so its death event counts the kill once),
+// a respawn brings the body back with its limbs and shield, and a power that
+// writes the character's health reaches the body too.
+TEST_F(MarkerTest, HealthLinkKeepsBodyAndCharacterInStep) {
+  Tarn_Main_Health& h = body("Fighter", 60);
+  SceneObject& fighter = h.object();
+  Character& ch = fighter.addComponent<Character>();
+  ch.maxHealth = ch.currentHealth = 60.0f;
+  ch.invulnerable = true;
+  fighter.addComponent<BodyHealthLink>();
+  Tarn_Limb_Hitbox& arm = limb(h, "Arm", {0, 0, 0});
+  Tarn_Shield& s = shield(h, {3, 0, 0});
+  int deaths = 0;
+  frames(1);
+  ch.onDeath.addListener(ch, [&](SceneObject*) { ++deaths; });
+  h.ApplyDamage(25);
+  frames(1);
+  EXPECT_EQ(ch.currentHealth, 35.0f);
+  h.ApplyDamage(35);
+  h.ApplyDamage(10);
+  frames(2);
+  EXPECT_TRUE(ch.isDead);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_FALSE(arm.isEnabled());
+  EXPECT_FALSE(s.isEnabled());
+  // The respawn writes the character's health.
+  ch.currentHealth = ch.maxHealth;
+  frames(2);
+  EXPECT_FALSE(ch.isDead);
+  EXPECT_EQ(h._health, 60);
+  EXPECT_TRUE(arm.isEnabled());
+  EXPECT_TRUE(arm.object().getComponent<BoxCollider>()->isEnabled());
+  EXPECT_TRUE(s.isEnabled());
+  // A power burns the character down.
+  ch.currentHealth = 0.0f;
+  frames(2);
+  EXPECT_EQ(h._health, 0);
+  EXPECT_TRUE(ch.isDead);
+  EXPECT_EQ(deaths, 2);
 }
 
 }  // namespace
