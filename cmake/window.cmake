@@ -9,7 +9,9 @@ set(SF_GENERATED_AUDIO_DIR "${CMAKE_BINARY_DIR}/audio")
 add_executable(sf_clipgen src/app/window/clipgen/clipgen.cpp src/app/window/ClipSynth.cpp)
 target_include_directories(sf_clipgen PRIVATE src)
 set(SF_CLIP_FILES)
-foreach(kind hit block click music swing hurt death power win victory defeat blip)
+foreach(kind hit block click music swing hurt death power win victory defeat blip thud footstep pickup fire
+             frost shuriken slowmo dragon denied chime music_menu music_practise music_survival
+             music_zombie music_boss)
   list(APPEND SF_CLIP_FILES "${SF_GENERATED_AUDIO_DIR}/${kind}.wav")
 endforeach()
 add_custom_command(OUTPUT ${SF_CLIP_FILES}
@@ -32,11 +34,15 @@ function(sf_window_test_sources)
   if(TARGET test_window)
     target_sources(test_window PRIVATE ${CMAKE_SOURCE_DIR}/src/app/window/ClipSynth.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/FigureRig.cpp
+                                       ${CMAKE_SOURCE_DIR}/src/app/window/GlRenderer.cpp
+                                       ${CMAKE_SOURCE_DIR}/src/app/window/HudOverlay.cpp
+                                       ${CMAKE_SOURCE_DIR}/src/app/window/LayoutReport.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/SceneIndex.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/SdlAudio.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/TouchControls.cpp
+                                       ${CMAKE_SOURCE_DIR}/src/app/window/UiFont.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/UiPainter.cpp)
-    target_link_libraries(test_window PRIVATE PkgConfig::SF_IMGUI PkgConfig::SF_SDL)
+    target_link_libraries(test_window PRIVATE PkgConfig::SF_IMGUI PkgConfig::SF_SDL OpenGL::GL)
     target_compile_definitions(test_window PRIVATE SF_WINDOW_TESTS=1)
   endif()
 endfunction()

@@ -11,15 +11,26 @@ namespace sf {
 
 // The retained UI tree: components on scene objects under a Canvas. The
 // window draws them; the headless runner drives them by object path.
-// Positions and sizes are in reference pixels (1280x720) relative to the
-// parent's rectangle, anchored at its centre; x grows right, y grows up.
+// A canvas covers the whole window, measured in reference pixels (1280x720
+// in a 16:9 window; the longer side grows in other shapes). Each rectangle
+// is placed in its parent's: anchorMin and anchorMax pick the points of the
+// parent (0 left or bottom, 1 right or top, 0.5 the centre, the default);
+// the rectangle's centre is the anchors' midpoint plus anchoredPosition, and
+// its size the anchors' span plus `size`. So anchors [1, 1] pin to the top
+// right corner, and anchors [0, 0] to [1, 1] with size [0, 0] fill the parent.
+// x grows right, y grows up.
 class RectLayout : public Component {
  public:
   Vec2 anchoredPosition{0.0f};
   Vec2 size{100.0f, 30.0f};
+  Vec2 anchorMin{0.5f};
+  Vec2 anchorMax{0.5f};
   template <class T>
   static void reflectRect(ClassBuilder<T>& c) {
-    c.field("anchoredPosition", &T::anchoredPosition).field("size", &T::size);
+    c.field("anchoredPosition", &T::anchoredPosition)
+        .field("size", &T::size)
+        .field("anchorMin", &T::anchorMin)
+        .field("anchorMax", &T::anchorMax);
   }
 };
 

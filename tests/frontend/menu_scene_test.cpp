@@ -137,7 +137,10 @@ TEST_F(MenuSceneTest, NoticesDimTheScreenAndKeepClearOfThePanels) {
        {"/CharacterCanvas/NotEnoughCash", "/CharacterCanvas/NoAd", "/SwordCanvas/NoCash"}) {
     const Image* backdrop = image(notice);
     ASSERT_NE(backdrop, nullptr) << notice;
-    EXPECT_EQ(backdrop->size, Vec2(1280.0f, 720.0f)) << notice;
+    // Stretched over the whole window, whatever its shape.
+    EXPECT_EQ(backdrop->anchorMin, Vec2(0.0f)) << notice;
+    EXPECT_EQ(backdrop->anchorMax, Vec2(1.0f)) << notice;
+    EXPECT_EQ(backdrop->size, Vec2(0.0f)) << notice;
     EXPECT_GT(backdrop->color.w, 0.05f) << notice;
     EXPECT_LT(backdrop->color.w, 1.0f) << notice;
     ASSERT_NE(image(std::string(notice) + "/Box"), nullptr) << notice;

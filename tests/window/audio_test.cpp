@@ -2,9 +2,12 @@
 // Built only with the window (SF_WINDOW).
 #ifdef SF_WINDOW_TESTS
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <string_view>
 
 #include "app/window/ClipSynth.h"
@@ -18,10 +21,82 @@ namespace {
 TEST(ClipSynthTest, ContentNamesMapToFittingSounds) {
   struct Case {
     std::string_view clip, kind;
-  } cases[] = {{"sword_hit", "hit"},      {"level_music", "music"}, {"level_clear", "victory"},
-               {"game_over", "defeat"},   {"click", "click"},       {"demo_click", "click"},
-               {"ShieldBlock2", "block"}, {"whatever", "blip"}};
+  } cases[] = {{"sword_hit", "hit"},
+               {"flesh_hit", "hit"},
+               {"sword_slice", "hit"},
+               {"shield_hit", "block"},
+               {"shield_block", "block"},
+               {"ShieldBlock2", "block"},
+               {"wall_hit", "thud"},
+               {"swing", "swing"},
+               {"dummy_hurt", "hurt"},
+               {"dummy_death", "death"},
+               {"footstep", "footstep"},
+               {"power_pickup", "pickup"},
+               {"fire_power", "fire"},
+               {"snow_power", "frost"},
+               {"shuriken_throw", "shuriken"},
+               {"slow_motion", "slowmo"},
+               {"dragon_strike", "dragon"},
+               {"no_stamina", "denied"},
+               {"mission_message", "chime"},
+               {"pickup_herbs", "pickup"},
+               {"level_clear", "victory"},
+               {"game_over", "defeat"},
+               {"click", "click"},
+               {"demo_click", "click"},
+               {"level_music", "music"},
+               {"menu_music", "music_menu"},
+               {"practise_music", "music_practise"},
+               {"survival_music", "music_survival"},
+               {"zombie_music", "music_zombie"},
+               {"boss_music", "music_boss"},
+               {"whatever", "blip"}};
   for (const Case& c : cases) EXPECT_EQ(ClipSynth::kindFor(c.clip), c.kind) << c.clip;
+}
+
+// Every clip the shipped scenes and templates name has a sound of its own
+// kind: none falls through to the neutral blip.
+TEST(ClipSynthTest, EveryClipTheContentNamesHasAFittingSound) {
+  const char* env = std::getenv("SF_CONTENT_DIR");
+  const std::filesystem::path content = env ? env : SF_DEFAULT_CONTENT_DIR;
+  const std::regex clipKey(".*([Cc]lip[0-9]*|Music|[Ss]ound[0-9]+|^click)$");
+  int seen = 0;
+  std::function<void(const YAML::Node&, const std::string&)> walk = [&](const YAML::Node& n,
+                                                                        const std::string& file) {
+    if (n.IsMap()) {
+      for (const auto& kv : n) {
+        const std::string key = kv.first.as<std::string>("");
+        if (kv.second.IsScalar() && std::regex_match(key, clipKey)) {
+          const std::string clip = kv.second.as<std::string>("");
+          if (clip.empty()) continue;
+          ++seen;
+          EXPECT_NE(ClipSynth::kindFor(clip), "blip") << file << ": " << key << " " << clip;
+        }
+        walk(kv.second, file);
+      }
+    } else if (n.IsSequence()) {
+      for (const auto& e : n) walk(e, file);
+    }
+  };
+  for (const char* folder : {"scenes", "templates"}) {
+    for (const auto& f : std::filesystem::directory_iterator(content / folder)) {
+      walk(YAML::LoadFile(f.path().string()), f.path().filename().string());
+    }
+  }
+  EXPECT_GT(seen, 5);
+}
+
+// Each mode plays music of its own.
+TEST(ClipSynthTest, EveryModeHasItsOwnMusic) {
+  const char* kinds[] = {"music",          "music_menu",   "music_practise",
+                         "music_survival", "music_zombie", "music_boss"};
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    for (std::size_t j = i + 1; j < std::size(kinds); ++j) {
+      EXPECT_NE(ClipSynth::synthesize(kinds[i]), ClipSynth::synthesize(kinds[j]))
+          << kinds[i] << " " << kinds[j];
+    }
+  }
 }
 
 TEST(ClipSynthTest, EveryKindIsAudibleAndAWellFormedWav) {

@@ -5,6 +5,7 @@
 #ifdef SF_WINDOW_TESTS
 #include <gtest/gtest.h>
 
+#include "app/window/GlRenderer.h"
 #include "app/window/SceneIndex.h"
 #include "platform/figure.h"
 #include "platform/packages/registration.h"
@@ -95,6 +96,22 @@ TEST_F(SceneIndexTest, ANewWorldIsCollectedAfresh) {
   EXPECT_TRUE(index.refresh(*world));
   EXPECT_TRUE(index.meshes.empty());
   EXPECT_TRUE(index.figures.empty());
+}
+
+// A wide collider under a small slab is no ground to see: only a drawn,
+// solid surface counts under a fighter's feet.
+TEST_F(SceneIndexTest, GroundUnderAFighterIsWhatIsDrawn) {
+  SceneObject& ground = world->createObject("Ground");
+  ground.transform().localPosition = {0.0f, -0.5f, 0.0f};
+  MeshRenderer& slab = ground.addComponent<MeshRenderer>();
+  ASSERT_TRUE(index.refresh(*world));
+  GlRenderer renderer;  // no context needed to ask
+  EXPECT_TRUE(renderer.surfaceUnder(index, {0.2f, 0.0f, 0.3f}));
+  EXPECT_FALSE(renderer.surfaceUnder(index, {30.0f, 0.0f, 30.0f})) << "a 1 m slab";
+  ground.transform().localScale = {120.0f, 1.0f, 120.0f};
+  EXPECT_TRUE(renderer.surfaceUnder(index, {30.0f, 0.0f, 30.0f}));
+  slab.color.w = 0.0f;
+  EXPECT_FALSE(renderer.surfaceUnder(index, {30.0f, 0.0f, 30.0f})) << "an invisible mesh";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/window/Pointer.h"
+#include "app/window/SceneIndex.h"
 #include "app/window/TouchControls.h"
 #include "platform/packages/PlayerController.h"
 #include "platform/packages/registration.h"
@@ -25,7 +26,7 @@ class TouchControlsTest : public ::testing::Test {
     world->createObject("Player").addComponent<PlayerController>();
     world->step(1.0f / 60.0f);
     frame.fit(1280, 720);
-    controls.refresh(*world);  // the window refreshes before it hands out new fingers
+    refresh();  // the window refreshes before it hands out new fingers
   }
   // A finger put down where the window would, owned by what it landed on.
   Pointer& touch(std::size_t slot, Vec2 at) {
@@ -41,13 +42,18 @@ class TouchControlsTest : public ::testing::Test {
     p.target = hit;
     return p;
   }
+  void refresh() {
+    index.refresh(*world);
+    controls.refresh(*world, index, frame);
+  }
   void frameWith(float dt = 1.0f / 60.0f) {
-    controls.refresh(*world);
+    refresh();
     controls.apply(*world, fingers, frame, nullptr, dt);
   }
 
   Registry registry;
   std::unique_ptr<World> world;
+  SceneIndex index;
   TouchControls controls;
   ReferenceFrame frame;
   std::array<Pointer, 4> fingers{};
@@ -109,6 +115,21 @@ TEST_F(TouchControlsTest, TapsShorterThanAFrameStillPressOnce) {
   EXPECT_TRUE(world->input().pressed[Input::Block]);
   frameWith();
   EXPECT_FALSE(world->input().held[Input::Block]);
+}
+
+// Held upright, the stick keeps to the bottom left corner and the attack
+// button to the bottom right, whatever the window's shape.
+TEST_F(TouchControlsTest, ControlsKeepToTheCornersOfAnUprightWindow) {
+  frame.fit(720, 1280);
+  refresh();
+  const float s = frame.scale;
+  EXPECT_EQ(controls.hit(Vec2{180.0f, 1280.0f / s - 160.0f} * s, frame), TouchControls::kStick);
+  const int attack = controls.hit(Vec2{720.0f / s - 140.0f, 1280.0f / s - 130.0f} * s, frame);
+  ASSERT_GE(attack, 0);
+  touch(0, Vec2{720.0f / s - 140.0f, 1280.0f / s - 130.0f} * s);
+  frameWith();
+  EXPECT_TRUE(world->input().held[Input::Attack]);
+  EXPECT_EQ(controls.hit({360.0f, 640.0f}, frame), -1) << "the middle of the window is free to orbit";
 }
 
 }  // namespace

@@ -6,7 +6,13 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/window/LayoutReport.h"
 #include "app/window/Pointer.h"
+#include "app/window/SceneIndex.h"
 #include "app/window/UiPainter.h"
 #include "platform/registration.h"
 #include "platform/ui.h"
@@ -58,10 +64,23 @@ class UiPainterTest : public ::testing::Test {
     b.onClick.addListener(o, [this, name](SceneObject*) { clicks += name; });
     return b;
   }
-  void draw() {
+  void draw(LayoutReport* report = nullptr) {
+    index.refresh(*world);
+    if (report) report->clear(frame.size * frame.scale);
     ImGui::NewFrame();
-    painter.draw(*world, *ImGui::GetBackgroundDrawList(), frame);
+    painter.draw(*world, index, *ImGui::GetBackgroundDrawList(), frame, report);
     ImGui::EndFrame();
+  }
+  // A window of another shape.
+  void resize(int w, int h) {
+    ImGui::GetIO().DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+    frame.fit(w, h);
+  }
+  const LayoutReport::Box* box(const LayoutReport& r, const std::string& name) const {
+    for (const auto& b : r.boxes) {
+      if (b.name == name) return &b;
+    }
+    return nullptr;
   }
   // A press and release at window pixels, the way the window hands them over.
   void tap(Vec2 down, Vec2 up) {
@@ -82,6 +101,7 @@ class UiPainterTest : public ::testing::Test {
 
   Registry registry;
   std::unique_ptr<World> world;
+  SceneIndex index;
   UiPainter painter;
   ReferenceFrame frame;
   Button* play = nullptr;
@@ -152,6 +172,86 @@ TEST_F(UiPainterTest, AButtonHiddenWhileHeldIsReleasedOnce) {
   EXPECT_EQ(ups, 1);
   locked->press();  // not interactable: no press to release
   EXPECT_FALSE(locked->pressed);
+}
+
+// Anchors keep a control at its corner and a backdrop over the whole window
+// in any shape of window; text never gets smaller than the window allows.
+TEST_F(UiPainterTest, AnchorsPinToTheWindowsEdgesAtAnyShape) {
+  SceneObject& hud = world->createObject("Hud");
+  hud.addComponent<Canvas>();
+  Button& pause = world->createObject("Pause", &hud).addComponent<Button>();
+  pause.anchorMin = pause.anchorMax = {1.0f, 1.0f};
+  pause.anchoredPosition = {-50.0f, -40.0f};
+  pause.size = {70.0f, 60.0f};
+  Image& dim = world->createObject("Dim", &hud).addComponent<Image>();
+  dim.anchorMin = {0.0f, 0.0f};
+  dim.anchorMax = {1.0f, 1.0f};
+  dim.size = {0.0f, 0.0f};
+  dim.color = Color{0, 0, 0, 0.2f};
+  Text& note = world->createObject("Note", &hud).addComponent<Text>();
+  note.text = "tiny";
+  note.fontSize = 8;
+  note.size = {200.0f, 40.0f};
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{1920, 1080}}) {
+    resize(w, h);
+    LayoutReport report;
+    draw(&report);
+    const LayoutReport::Box* p = box(report, "/Hud/Pause button");
+    ASSERT_NE(p, nullptr) << w << "x" << h;
+    const float s = frame.scale;
+    EXPECT_NEAR(p->max.x, static_cast<float>(w) - 15.0f * s, 1.0f) << w << "x" << h;
+    EXPECT_NEAR(p->min.y, 10.0f * s, 1.0f) << w << "x" << h;
+    const LayoutReport::Box* d = box(report, "/Hud/Dim backdrop");
+    ASSERT_NE(d, nullptr);
+    EXPECT_NEAR(d->min.x, 0.0f, 0.5f);
+    EXPECT_NEAR(d->max.y, static_cast<float>(h), 0.5f) << "the dimming covers the whole window";
+    const LayoutReport::Box* t = box(report, "/Hud/Note");
+    ASSERT_NE(t, nullptr);
+    EXPECT_GE(t->max.y - t->min.y, UiPainter::kMinTextPx - 0.01f) << w << "x" << h;
+  }
+}
+
+// A row of controls wider than an upright window shrinks into it; controls
+// pinned to an edge stay their size.
+TEST_F(UiPainterTest, ARowWiderThanTheWindowShrinksToFit) {
+  SceneObject& row = world->createObject("Row");
+  row.addComponent<Canvas>();
+  for (int i = 0; i < 4; ++i) {
+    Button& b = world->createObject("B" + std::to_string(i), &row).addComponent<Button>();
+    b.anchoredPosition = {-450.0f + 300.0f * static_cast<float>(i), 0.0f};
+    b.size = {250.0f, 120.0f};
+  }
+  resize(720, 1280);
+  LayoutReport report;
+  draw(&report);
+  EXPECT_TRUE(report.faults().empty()) << report.faults().front();
+  const LayoutReport::Box* first = box(report, "/Row/B0 button");
+  const LayoutReport::Box* last = box(report, "/Row/B3 button");
+  ASSERT_TRUE(first && last);
+  EXPECT_GE(first->min.x, 0.0f);
+  EXPECT_LE(last->max.x, 720.0f);
+  EXPECT_LT(first->max.x, box(report, "/Row/B1 button")->min.x) << "still apart";
+}
+
+// The checks the window makes without pixels.
+TEST(LayoutReportTest, FindsTextOverBoxesAndBoxesOutOfTheWindow) {
+  LayoutReport r;
+  r.clear({1280.0f, 720.0f});
+  r.add("timer", {530, 15}, {750, 65}, false);
+  r.add("objective", {20, 20}, {560, 60}, true);  // runs under the timer
+  r.add("panel", {100, 300}, {500, 400}, false);
+  r.add("label", {120, 320}, {300, 350}, true);  // on the panel drawn before it
+  r.add("veiled", {120, 500}, {300, 530}, true);
+  r.add("veil", {100, 480}, {500, 560}, false, nullptr, true);  // opaque, on top: hides it
+  r.add("ghost", {600, 500}, {700, 530}, true);
+  r.add("glass", {580, 480}, {900, 560}, false);  // see-through, on top
+  r.add("off", {1200, 600}, {1300, 700}, false);
+  r.backdrop();  // a modal panel: what follows may cover the HUD
+  r.add("modal", {0, 0}, {900, 700}, false);
+  const std::vector<std::string> f = r.faults();
+  const std::vector<std::string> expected = {"outside: off", "overlap: timer | objective",
+                                             "overlap: ghost | glass"};
+  EXPECT_EQ(f, expected);
 }
 
 }  // namespace

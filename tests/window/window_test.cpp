@@ -4,12 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,28 +68,32 @@ bool readPng(const fs::path& file, Picture& out) {
   return true;
 }
 
-// Runs the game windowed on a fresh profile; returns its exit code and
-// leaves what it printed in `output`.
+// Runs the game windowed on a fresh profile with `args`, in a screen of
+// width x height; returns its exit code and leaves what it printed in `output`.
 std::string output;
-int runWindowed(const fs::path& script, const fs::path& shot) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("sf_window_" + std::to_string(getpid()) + "_" + script.stem().string());
+int runGame(const std::string& name, const std::string& args, int width = 1280, int height = 720) {
+  const fs::path dir = fs::temp_directory_path() / ("sf_window_" + std::to_string(getpid()) + "_" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   // Our own X authority file: xvfb-run then keeps no temporary folder of its own.
   const fs::path auth = dir / "Xauthority";
   std::ofstream(auth).flush();
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
   std::string cmd = "env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -n " +
-                    std::to_string(100 + getpid() % 800) + " -f '" + auth.string() +
-                    "' -s '-screen 0 1280x720x24' '" + std::string(SF_BINARY) + "' --profile '" +
-                    (dir / "profile").string() + "' --script '" + script.string() + "' --screenshot '" +
-                    shot.string() + "' --frames 600 >'" + (dir / "out.txt").string() + "' 2>&1";
+                    std::to_string(100 + getpid() % 800) + " -f '" + auth.string() + "' -s '-screen 0 " +
+                    size + "x24' '" + std::string(SF_BINARY) + "' --profile '" + (dir / "profile").string() +
+                    "' --size " + size + " " + args + " >'" + (dir / "out.txt").string() + "' 2>&1";
   int status = std::system(cmd.c_str());
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream log(dir / "out.txt");
   output = std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   fs::remove_all(dir);
   return code;
+}
+
+int runWindowed(const fs::path& script, const fs::path& shot) {
+  return runGame(script.stem().string(),
+                 "--script '" + script.string() + "' --screenshot '" + shot.string() + "' --frames 600");
 }
 
 class WindowTest : public ::testing::Test {
@@ -179,5 +185,111 @@ TEST_F(WindowTest, StoryRunPlaysWindowed) {
   EXPECT_EQ(runWindowed(kHere.parent_path() / "playtests" / "fullrun_story.play", shot("story")), 0)
       << output;
 }
+
+// What the window said about its last frame (--layout-report).
+struct Report {
+  int clear[3] = {0, 0, 0}, horizon[3] = {0, 0, 0};
+  bool player = false;
+  float x = -1.0f, y = -1.0f;
+  int ground = 0;
+  std::vector<std::string> faults;
+};
+
+Report readReport(const fs::path& file) {
+  Report r;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string what;
+    words >> what;
+    if (what == "clear") {
+      words >> r.clear[0] >> r.clear[1] >> r.clear[2];
+    } else if (what == "horizon") {
+      words >> r.horizon[0] >> r.horizon[1] >> r.horizon[2];
+    } else if (what == "player") {
+      std::string g;
+      r.player = static_cast<bool>(words >> r.x >> r.y >> g >> r.ground);
+    } else if (what == "fault") {
+      r.faults.push_back(line.substr(6));
+    }
+  }
+  return r;
+}
+
+struct Shot {
+  const char* scene;
+  int width, height;
+};
+void PrintTo(const Shot& s, std::ostream* os) { *os << s.scene << " " << s.width << "x" << s.height; }
+
+class SceneShot : public WindowTest, public ::testing::WithParamInterface<Shot> {};
+
+// Each scene as it opens, in a landscape and an upright window: the UI stays
+// inside the window with no text over another box, and where a fighter
+// stands there is ground to see.
+TEST_P(SceneShot, OpensWithGroundUnderThePlayerAndTheUiInsideTheWindow) {
+  const Shot& shot = GetParam();
+  const std::string name = std::string(shot.scene) + "_" + std::to_string(shot.width);
+  const fs::path png = this->shot(name), txt = fs::path(png).replace_extension(".txt");
+  // A script, so the frames are 1/60 s whatever the machine's load.
+  const fs::path play = fs::path(png).replace_extension(".play");
+  std::ofstream(play) << "scene " << shot.scene << "\nframes 45\n";
+  const int code = runGame(name,
+                           "--script '" + play.string() + "' --screenshot '" + png.string() +
+                               "' --layout-report '" + txt.string() + "'",
+                           shot.width, shot.height);
+  fs::remove(play);
+  ASSERT_EQ(code, 0) << output;
+  const Report r = readReport(txt);
+  fs::remove(txt);
+  for (const std::string& f : r.faults) ADD_FAILURE() << f;
+  Picture pic;
+  ASSERT_TRUE(readPng(png, pic));
+  EXPECT_EQ(pic.width, shot.width);
+  EXPECT_EQ(pic.height, shot.height);
+  if (std::string(shot.scene) == "menu") return;
+  ASSERT_TRUE(r.player) << "no player in play";
+  EXPECT_EQ(r.ground, 1) << "nothing drawn under the player's feet";
+  // An opening cutscene may look elsewhere.
+  if (r.x < 3.0f || r.x >= static_cast<float>(pic.width - 3) || r.y < 0.0f ||
+      r.y >= static_cast<float>(pic.height - 12)) {
+    return;
+  }
+  // Beside the feet, clear of the figure and its shadow, the picture shows
+  // ground, not the empty background.
+  const int side = static_cast<int>(45.0f * static_cast<float>(pic.height) / 720.0f);
+  int sum[3] = {0, 0, 0}, n = 0;
+  for (int dx : {-side, side}) {
+    for (int dy = 0; dy < 6; ++dy) {
+      for (int ddx = -3; ddx <= 3; ++ddx) {
+        const int x = std::clamp(static_cast<int>(r.x) + dx + ddx, 0, pic.width - 1);
+        const auto at = (static_cast<std::size_t>(r.y) + static_cast<std::size_t>(dy)) *
+                            static_cast<std::size_t>(pic.width) +
+                        static_cast<std::size_t>(x);
+        for (int c = 0; c < 3; ++c) sum[c] += pic.rgb[at * 3 + static_cast<std::size_t>(c)];
+        ++n;
+      }
+    }
+  }
+  int fromClear = 0, fromHorizon = 0;
+  for (int c = 0; c < 3; ++c) {
+    fromClear += std::abs(sum[c] / n - r.clear[c]);
+    fromHorizon += std::abs(sum[c] / n - r.horizon[c]);
+  }
+  EXPECT_GT(std::min(fromClear, fromHorizon), 16) << "the feet stand on background";
+}
+
+const Shot kShots[] = {
+    {"menu", 1280, 720},     {"menu", 720, 1280},     {"level1", 1280, 720},   {"level1", 720, 1280},
+    {"level2", 1280, 720},   {"level2", 720, 1280},   {"level3", 1280, 720},   {"level3", 720, 1280},
+    {"level4", 1280, 720},   {"level4", 720, 1280},   {"level5", 1280, 720},   {"level5", 720, 1280},
+    {"level6", 1280, 720},   {"level6", 720, 1280},   {"level7", 1280, 720},   {"level7", 720, 1280},
+    {"level8", 1280, 720},   {"level8", 720, 1280},   {"extra", 1280, 720},    {"extra", 720, 1280},
+    {"training", 1280, 720}, {"training", 720, 1280}, {"practise", 1280, 720}, {"practise", 720, 1280},
+    {"survival", 1280, 720}, {"survival", 720, 1280}, {"zombie", 1280, 720},   {"zombie", 720, 1280}};
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneShot, ::testing::ValuesIn(kShots), [](const auto& info) {
+  return std::string(info.param.scene) + "_" + (info.param.width > info.param.height ? "wide" : "upright");
+});
 
 }  // namespace

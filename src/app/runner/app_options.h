@@ -16,6 +16,7 @@ struct AppOptions {
   std::filesystem::path script;          // --script: a playtest the window drives
   std::filesystem::path screenshot;      // --screenshot: the window saves a frame here
   std::filesystem::path record;          // --record: the window writes the session as a playtest
+  std::filesystem::path layoutReport;    // --layout-report: the window describes its last frame here
   long frames = -1;                      // --frames: stop after this many frames; -1 none
   int windowWidth = 1280;                // --size WxH: the window's size in pixels
   int windowHeight = 720;

@@ -34,6 +34,10 @@ int runMain(int argc, char** argv, WindowMain window) {
                  "Window: write the session (profile, scene, seed, every input by frame) as a playtest that "
                  "replays headless to the same state");
   app.add_flag("--commands", commands, "List the commands of playtest scripts");
+  std::string layoutReport;
+  app.add_option("--layout-report", layoutReport,
+                 "Window: describe the last frame here (UI boxes out of the window or under text, the ground "
+                 "under the player)");
   app.add_option("--frames", o.frames, "Stop after this many frames")
       ->check(CLI::Validator(
           [](std::string& v) {
@@ -84,6 +88,7 @@ int runMain(int argc, char** argv, WindowMain window) {
   o.script = script;
   o.screenshot = screenshot;
   o.record = record;
+  o.layoutReport = layoutReport;
   if (!size.empty()) {
     char x = 0;
     std::sscanf(size.c_str(), "%d%c%d", &o.windowWidth, &x, &o.windowHeight);

@@ -11,8 +11,11 @@ namespace sf {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kKinds = {"hit",   "block", "click", "music",   "swing",  "hurt",
-                                                     "death", "power", "win",   "victory", "defeat", "blip"};
+constexpr std::array<std::string_view, 27> kKinds = {
+    "hit",    "block",      "click",          "music",          "swing",        "hurt",      "death",
+    "power",  "win",        "victory",        "defeat",         "blip",         "thud",      "footstep",
+    "pickup", "fire",       "frost",          "shuriken",       "slowmo",       "dragon",    "denied",
+    "chime",  "music_menu", "music_practise", "music_survival", "music_zombie", "music_boss"};
 
 bool containsNoCase(std::string_view hay, std::string_view needle) {
   if (needle.size() > hay.size()) return false;
@@ -104,25 +107,39 @@ constexpr std::array<float, 4> kMajor = {1.0f, 1.26f, 1.498f, 2.0f};
 std::span<const std::string_view> ClipSynth::kinds() { return kKinds; }
 
 std::string_view ClipSynth::kindFor(std::string_view name) {
+  auto has = [&](std::string_view w) { return containsNoCase(name, w); };
+  // Music first, by the mode it plays in.
+  if (has("music") || has("bgm") || has("theme") || has("background")) {
+    if (has("menu") || has("title")) return "music_menu";
+    if (has("survival") || has("wave")) return "music_survival";
+    if (has("zombie") || has("undead")) return "music_zombie";
+    if (has("practi") || has("training")) return "music_practise";
+    if (has("boss") || has("castle") || has("warlord")) return "music_boss";
+    return "music";
+  }
   struct Rule {
     std::string_view word;
     std::string_view kind;
   };
-  static constexpr std::array<Rule, 20> rules = {
-      {{"music", "music"},   {"bgm", "music"},    {"background", "music"}, {"theme", "music"},
-       {"loop", "music"},    {"block", "block"},  {"shield", "block"},     {"parry", "block"},
-       {"click", "click"},   {"button", "click"}, {"swing", "swing"},      {"whoosh", "swing"},
-       {"hurt", "hurt"},     {"death", "death"},  {"die", "death"},        {"power", "power"},
-       {"clear", "victory"}, {"win", "win"},      {"hit", "hit"},          {"slash", "hit"}}};
+  // The first word found decides; the order settles names with two ("shield_hit").
+  static constexpr std::array<Rule, 40> rules = {{
+      {"stamina", "denied"}, {"tired", "denied"},      {"denied", "denied"},  {"message", "chime"},
+      {"announce", "chime"}, {"block", "block"},       {"shield", "block"},   {"parry", "block"},
+      {"clang", "block"},    {"click", "click"},       {"button", "click"},   {"swing", "swing"},
+      {"whoosh", "swing"},   {"swish", "swing"},       {"hurt", "hurt"},      {"pain", "hurt"},
+      {"grunt", "hurt"},     {"death", "death"},       {"die", "death"},      {"step", "footstep"},
+      {"foot", "footstep"},  {"pickup", "pickup"},     {"coin", "pickup"},    {"collect", "pickup"},
+      {"fire", "fire"},      {"flame", "fire"},        {"snow", "frost"},     {"frost", "frost"},
+      {"freez", "frost"},    {"shuriken", "shuriken"}, {"throw", "shuriken"}, {"slow", "slowmo"},
+      {"dragon", "dragon"},  {"power", "power"},       {"clear", "victory"},  {"win", "win"},
+      {"wall", "thud"},      {"wood", "thud"},         {"hit", "hit"},        {"slash", "hit"},
+  }};
   for (const Rule& r : rules) {
-    if (containsNoCase(name, r.word)) return r.kind;
+    if (has(r.word)) return r.kind;
   }
-  if (containsNoCase(name, "sword") || containsNoCase(name, "punch")) return "hit";
-  if (containsNoCase(name, "victory")) return "victory";
-  if (containsNoCase(name, "over") || containsNoCase(name, "fail") || containsNoCase(name, "lose") ||
-      containsNoCase(name, "defeat")) {
-    return "defeat";
-  }
+  if (has("sword") || has("punch") || has("flesh") || has("cut")) return "hit";
+  if (has("victory")) return "victory";
+  if (has("over") || has("fail") || has("lose") || has("defeat")) return "defeat";
   return "blip";
 }
 
@@ -165,6 +182,75 @@ std::vector<std::int16_t> ClipSynth::synthesize(std::string_view kind) {
     out = buffer(0.6f);
     tone(out, 0.0f, 0.6f, 200.0f, 900.0f, 0.5f, 0.3f);
     noise(out, 0.0f, 0.6f, 0.3f, 0.25f, 0.3f);
+  } else if (kind == "thud") {
+    out = buffer(0.22f);
+    tone(out, 0.0f, 0.2f, 120.0f, 70.0f, 0.7f, 0.05f);
+    noise(out, 0.0f, 0.12f, 0.4f, 0.03f, 0.25f);
+  } else if (kind == "footstep") {
+    out = buffer(0.12f);
+    noise(out, 0.0f, 0.12f, 0.45f, 0.025f, 0.2f);
+    tone(out, 0.0f, 0.08f, 90.0f, 60.0f, 0.25f, 0.02f);
+  } else if (kind == "pickup") {
+    out = buffer(0.35f);
+    tone(out, 0.0f, 0.1f, 880.0f, 880.0f, 0.35f, 0.06f);
+    tone(out, 0.09f, 0.25f, 1318.5f, 1318.5f, 0.35f, 0.1f);
+  } else if (kind == "fire") {
+    // A roar: low rumble under crackling noise.
+    out = buffer(0.9f);
+    noise(out, 0.0f, 0.9f, 0.55f, 0.4f, 0.35f);
+    tone(out, 0.0f, 0.9f, 70.0f, 110.0f, 0.4f, 0.45f);
+  } else if (kind == "frost") {
+    // Glassy chimes falling and a breath of wind.
+    out = buffer(1.0f);
+    constexpr std::array<float, 4> notes = {2093.0f, 1760.0f, 1568.0f, 1318.5f};
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      tone(out, 0.08f * static_cast<float>(i), 0.6f, notes[i], notes[i] * 0.99f, 0.2f, 0.25f);
+    }
+    noise(out, 0.0f, 1.0f, 0.2f, 0.5f, 0.05f);
+  } else if (kind == "shuriken") {
+    out = buffer(0.3f);
+    tone(out, 0.0f, 0.3f, 2400.0f, 1400.0f, 0.25f, 0.1f);
+    noise(out, 0.0f, 0.25f, 0.35f, 0.08f, 0.6f);
+  } else if (kind == "slowmo") {
+    out = buffer(1.2f);
+    tone(out, 0.0f, 1.2f, 600.0f, 90.0f, 0.5f, 0.6f);
+    tone(out, 0.0f, 1.2f, 603.0f, 92.0f, 0.3f, 0.6f);
+  } else if (kind == "dragon") {
+    out = buffer(1.4f);
+    tone(out, 0.0f, 1.4f, 55.0f, 140.0f, 0.55f, 0.7f, true);
+    noise(out, 0.1f, 1.2f, 0.5f, 0.5f, 0.3f);
+  } else if (kind == "denied") {
+    // Two dull low notes: nothing happens.
+    out = buffer(0.3f);
+    tone(out, 0.0f, 0.12f, 220.0f, 210.0f, 0.45f, 0.05f, true);
+    tone(out, 0.14f, 0.14f, 165.0f, 155.0f, 0.45f, 0.06f, true);
+  } else if (kind == "chime") {
+    // A temple bell: two bright partials ringing out over a low hum.
+    out = buffer(1.6f);
+    tone(out, 0.0f, 1.6f, 880.0f, 878.0f, 0.3f, 0.6f);
+    tone(out, 0.0f, 1.6f, 2217.0f, 2212.0f, 0.15f, 0.35f);
+    tone(out, 0.0f, 1.6f, 440.0f, 439.0f, 0.2f, 0.8f);
+  } else if (kind == "music_menu") {
+    constexpr std::array<float, 4> roots = {130.81f, 110.0f, 87.31f, 98.0f};
+    out = buffer(9.6f);
+    music(out, roots, kMajor, 1.2f, false);
+  } else if (kind == "music_practise") {
+    constexpr std::array<float, 8> roots = {98.0f, 98.0f, 130.81f, 130.81f, 110.0f, 110.0f, 146.83f, 146.83f};
+    out = buffer(7.2f);
+    music(out, roots, kMajor, 0.45f, true);
+  } else if (kind == "music_survival") {
+    constexpr std::array<float, 8> roots = {82.41f, 82.41f, 98.0f, 82.41f, 73.42f, 73.42f, 87.31f, 98.0f};
+    out = buffer(5.6f);
+    music(out, roots, kMinor, 0.35f, true);
+  } else if (kind == "music_zombie") {
+    constexpr std::array<float, 4> roots = {110.0f, 116.54f, 103.83f, 110.0f};
+    constexpr std::array<float, 4> eerie = {1.0f, 1.189f, 1.414f, 1.682f};
+    out = buffer(8.0f);
+    music(out, roots, eerie, 1.0f, false);
+  } else if (kind == "music_boss") {
+    constexpr std::array<float, 8> roots = {73.42f, 73.42f, 69.3f, 69.3f, 65.41f, 65.41f, 69.3f, 77.78f};
+    out = buffer(4.8f);
+    music(out, roots, kMinor, 0.3f, true);
   } else if (kind == "win") {
     out = buffer(0.9f);
     constexpr std::array<float, 4> notes = {523.25f, 659.25f, 783.99f, 1046.5f};

@@ -346,6 +346,7 @@ void GlRenderer::drawSky(const SceneIndex& index, Vec3 eye, float far) {
   if (!sky) return;
   skyTop_ = sky->zenithColor;
   const Vec4 horizon = sky->horizonColor;
+  horizon_ = horizon;
   glUniform4fv(uSkyTop_, 1, glm::value_ptr(skyTop_));
   glDepthMask(GL_FALSE);
   glDisable(GL_DEPTH_TEST);
@@ -386,6 +387,61 @@ void GlRenderer::drawShadows(World& world, const SceneIndex& index) {
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
+}
+
+// Where a watching guard would spot the player: a red circle on the ground.
+void GlRenderer::drawSightZones(const SceneIndex& index) {
+  if (index.sightZones.empty()) return;
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-2.0f, -2.0f);
+  for (const SphereCollider* zone : index.sightZones) {
+    if (!zone->isActiveAndEnabled()) continue;
+    const Transform& t = zone->transform();
+    const Vec3 sc = t.lossyScale();
+    const float r = zone->radius * std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)});
+    Vec3 c = t.transformPoint(zone->center);
+    const SceneObject* holder = zone->object().parent();
+    c.y = (holder ? holder->transform().position().y : c.y - 1.0f) + 0.04f;
+    const Mat4 m = glm::translate(Mat4(1.0f), c) * glm::scale(Mat4(1.0f), Vec3{r, 1.0f, r});
+    drawMesh(disc_, m, Vec4{1.0f, 0.15f, 0.1f, 0.2f}, 2, 0.0f);
+    drawMesh(disc_, m * glm::scale(Mat4(1.0f), Vec3{0.35f, 1.0f, 0.35f}), Vec4{1.0f, 0.15f, 0.1f, 0.15f}, 2,
+             0.0f);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+}
+
+bool GlRenderer::surfaceUnder(const SceneIndex& index, Vec3 feet) const {
+  for (const SceneIndex::Mesh& m : index.meshes) {
+    const MeshRenderer* r = m.renderer;
+    if (m.figure >= 0 || r->color.w < 0.5f || !r->isActiveAndEnabled()) continue;
+    const Mat4 inv = r->object().transform().worldToLocal();
+    for (float down : {0.05f, 0.3f}) {
+      const Vec3 q(inv * Vec4(feet - Vec3{0.0f, down, 0.0f}, 1.0f));
+      const float radial = std::sqrt(q.x * q.x + q.z * q.z);
+      bool inside = false;
+      switch (r->primitive) {
+        case MeshRenderer::Primitive::Box:
+          inside = std::abs(q.x) <= 0.5f && std::abs(q.y) <= 0.5f && std::abs(q.z) <= 0.5f;
+          break;
+        case MeshRenderer::Primitive::Plane:
+          inside = std::abs(q.x) <= 5.0f && std::abs(q.z) <= 5.0f && q.y <= 0.0f && q.y > -0.5f;
+          break;
+        case MeshRenderer::Primitive::Cylinder:
+          inside = radial <= 0.5f && std::abs(q.y) <= 1.0f;
+          break;
+        case MeshRenderer::Primitive::Sphere:
+          inside = glm::length(q) <= 0.5f;
+          break;
+        case MeshRenderer::Primitive::Capsule:
+          inside = radial <= 0.5f && std::abs(q.y) <= 1.0f;
+          break;
+      }
+      if (inside) return true;
+    }
+  }
+  return false;
 }
 
 const std::vector<FigureClip>& GlRenderer::clipsOf(const AnimatorController& ctl) {
@@ -522,6 +578,7 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
   viewProj_ = proj * view;
   fog_ = Vec4{background.x, background.y, background.z, distance};
 
+  clear_ = horizon_ = background;
   glClearColor(background.x, background.y, background.z, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -566,6 +623,7 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
   }
   for (const Item& it : opaque_) drawItem(it);
   if (drawsShadows(quality)) drawShadows(world, index);
+  drawSightZones(index);
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
   glDepthMask(GL_FALSE);

@@ -41,6 +41,13 @@ class GlRenderer {
   // From the last draw: world point to window pixels; false when behind the camera.
   bool worldToScreen(Vec3 p, Vec2& out) const;
   const Mat4& viewProjection() const { return viewProj_; }
+  // The colours a pixel shows where nothing was drawn: the clear colour and
+  // the sky's horizon (equal without a sky), from the last draw.
+  Vec4 clearColor() const { return clear_; }
+  Vec4 horizonColor() const { return horizon_; }
+  // Whether a drawn, solid surface lies just under a point: where a
+  // character stands there must be ground to see.
+  bool surfaceUnder(const SceneIndex& index, Vec3 feet) const;
 
   // What a quality level draws.
   static float drawDistance(int qualityLevel);
@@ -79,6 +86,7 @@ class GlRenderer {
   void drawItem(const Item& it);
   void drawSky(const SceneIndex& index, Vec3 eye, float far);
   void drawShadows(World& world, const SceneIndex& index);
+  void drawSightZones(const SceneIndex& index);
   void keepFigureStates(const SceneIndex& index);
   void poseFigures(World& world, const SceneIndex& index, float distance);
   // State by state, what each state of a controller shows.
@@ -96,6 +104,7 @@ class GlRenderer {
   Vec3 eye_{0.0f};
   Vec4 fog_{0.0f};
   Vec4 skyTop_{0.2f, 0.35f, 0.7f, 1.0f};
+  Vec4 clear_{0.0f}, horizon_{0.0f};
   std::vector<RaycastHit> hits_;
   std::vector<Item> opaque_;
   std::vector<Item> transparent_;

@@ -5,22 +5,33 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "app/runner/session_recorder.h"
 #include "app/window/GlRenderer.h"
+#include "app/window/LayoutReport.h"
+#include "app/window/SceneIndex.h"
+#include "level/levelController.h"
 #include "level/shooterGameController.h"
+#include "platform/audio.h"
+#include "platform/packages/AICharacter.h"
 #include "platform/packages/AdService.h"
 #include "platform/packages/Character.h"
 #include "platform/packages/FloatingText.h"
 #include "platform/packages/MarkerManager.h"
+#include "platform/packages/MeleeInput.h"
 #include "platform/packages/PlayerController.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 namespace sf {
 
 namespace {
 
-constexpr float kPulseSeconds = 0.3f;
+constexpr float kMinText = 14.0f;
+// Half the width of the level's timer box at the top centre.
+constexpr float kTimerHalfWidth = 115.0f;
 
 ImU32 rgba(const Color& c, float alpha = 1.0f) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, std::clamp(c.w * alpha, 0.0f, 1.0f)));
@@ -28,66 +39,214 @@ ImU32 rgba(const Color& c, float alpha = 1.0f) {
 
 ImVec2 iv(Vec2 v) { return ImVec2(v.x, v.y); }
 
-// A labelled bar in reference units; k is the filled share 0..1.
+// A bar with its label inside, in reference pixels from the window's top left.
 void drawBar(ImDrawList& dl, ImFont* font, const ReferenceFrame& frame, Vec2 at, Vec2 size, float k,
-             ImU32 fill, const char* label) {
+             ImU32 fill, const char* label, ImU32 outline, LayoutReport* report) {
   const float s = frame.scale;
   Vec2 a = frame.toWindow(at), b = frame.toWindow(at + size);
   dl.AddRectFilled(iv(a), iv(b), IM_COL32(20, 20, 28, 200), 4 * s);
   if (k > 0.0f) dl.AddRectFilled(iv(a), ImVec2(a.x + (b.x - a.x) * k, b.y), fill, 4 * s);
-  dl.AddRect(iv(a), iv(b), IM_COL32(0, 0, 0, 200), 4 * s, 0, 1.5f * s);
-  float textSize = 16.0f * s;
+  dl.AddRect(iv(a), iv(b), outline, 4 * s, 0, 1.5f * s);
+  const float textSize = std::max((size.y - 4.0f) * s, kMinText);
   ImVec2 ts = font->CalcTextSizeA(textSize, FLT_MAX, 0.0f, label);
-  dl.AddText(font, textSize, ImVec2(a.x + 6 * s, (a.y + b.y - ts.y) * 0.5f), IM_COL32(255, 255, 255, 230),
+  dl.AddText(font, textSize, ImVec2(a.x + 6 * s, (a.y + b.y - ts.y) * 0.5f), IM_COL32(255, 255, 255, 235),
              label);
+  if (report) report->add(std::string("hud ") + label, a, b, false);
 }
 
-// The player's health and stamina, in play only: a new player needs to see
-// the guards' hits add up before the death comes.
-void drawPlayerBars(World& world, ImDrawList& dl, ImFont* font, const ReferenceFrame& frame) {
-  auto* game = world.findObjectOfType<shooterGameController>();
-  if (!game || game->currentState != shooterGameController::GameState::isGamePlay) return;
-  auto* pc = world.findObjectOfType<PlayerController>();
-  if (!pc) return;
-  auto* ch = pc->object().getComponent<Character>();
-  if (!ch) return;
-  float health = ch->maxHealth > 0.0f ? std::clamp(ch->currentHealth / ch->maxHealth, 0.0f, 1.0f) : 0.0f;
-  float stamina = ch->maxStamina > 0.0f ? std::clamp(ch->currentStamina / ch->maxStamina, 0.0f, 1.0f) : 0.0f;
-  ImU32 red = health > 0.3f ? IM_COL32(200, 50, 50, 235) : IM_COL32(255, 40, 40, 255);
-  drawBar(dl, font, frame, Vec2{440, 680}, Vec2{400, 22}, health, red, "Health");
-  drawBar(dl, font, frame, Vec2{440, 705}, Vec2{400, 10}, stamina, IM_COL32(70, 170, 230, 220), "");
+// A line of text centred at `centre` (window pixels).
+void centredText(ImDrawList& dl, ImFont* font, float size, Vec2 centre, ImU32 color, const char* text,
+                 LayoutReport* report) {
+  const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text);
+  const ImVec2 at(centre.x - ts.x * 0.5f, centre.y - ts.y * 0.5f);
+  dl.AddText(font, size, ImVec2(at.x + 1.5f, at.y + 1.5f), IM_COL32(0, 0, 0, 170), text);
+  dl.AddText(font, size, at, color, text);
+  if (report) report->add(std::string("hud ") + text, {at.x, at.y}, {at.x + ts.x, at.y + ts.y}, true);
+}
+
+bool inPlay(const SceneIndex& index) {
+  const shooterGameController* game = SceneIndex::active(index.games);
+  return game && game->currentState == shooterGameController::GameState::isGamePlay;
+}
+
+Character* playerCharacter(const SceneIndex& index) {
+  const PlayerController* pc = index.player();
+  return pc ? pc->object().getComponent<Character>() : nullptr;
 }
 
 }  // namespace
 
-float HudOverlay::update(World& world, float dt) {
-  int count = world.device().vibrationCount();
-  if (vibrations_ >= 0 && count > vibrations_) pulse_ = kPulseSeconds;
+HudOverlay::HudOverlay() { targets_.reserve(4); }
+
+float HudOverlay::update(World& world, const SceneIndex& index, float dt) {
+  const int count = world.device().vibrationCount();
+  if (vibrations_ >= 0 && count > vibrations_) shake_ = kShakeSeconds;
   vibrations_ = count;
-  pulse_ = std::max(0.0f, pulse_ - dt);
-  return pulse_ / kPulseSeconds;
+  shake_ = std::max(0.0f, shake_ - dt);
+  hurt_ = std::max(0.0f, hurt_ - dt);
+  tired_ = std::max(0.0f, tired_ - dt);
+
+  // The hurt flash follows the player's health, whatever the vibration setting.
+  const Character* ch = playerCharacter(index);
+  if (ch != watched_) {
+    watched_ = ch;
+    lastHealth_ = ch ? ch->currentHealth : 0.0f;
+  } else if (ch) {
+    if (ch->currentHealth < lastHealth_ - 0.001f && !ch->isDead) hurt_ = kHurtSeconds;
+    lastHealth_ = ch->currentHealth;
+  }
+
+  // An attack refused for want of stamina.
+  const MeleeInput* melee = nullptr;
+  if (const PlayerController* pc = index.player()) {
+    for (const MeleeInput* m : index.melee) {
+      if (&m->object() == &pc->object()) melee = m;
+    }
+  }
+  if (melee != watchedMelee_) {
+    watchedMelee_ = melee;
+    lastRefused_ = melee ? melee->attacksRefused : 0;
+  } else if (melee && melee->attacksRefused > lastRefused_) {
+    lastRefused_ = melee->attacksRefused;
+    tired_ = kTiredSeconds;
+    world.audio().play("no_stamina", 0.7f, false);
+  }
+
+  const levelController* level = SceneIndex::active(index.levels);
+
+  // The stealth alert rises as the player nears a watching guard.
+  float alert = 0.0f;
+  if (const PlayerController* pc = index.player(); pc && level && level->isStealthMission) {
+    const Vec3 p = pc->transform().position();
+    for (const SphereCollider* zone : index.sightZones) {
+      if (!zone->isActiveAndEnabled()) continue;
+      const Transform& t = zone->transform();
+      const Vec3 sc = t.lossyScale();
+      const float r = zone->radius * std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)});
+      Vec3 d = t.transformPoint(zone->center) - p;
+      d.y = 0.0f;
+      alert = std::max(alert, std::clamp(1.0f - (glm::length(d) - r) / (1.5f * r + 0.01f), 0.0f, 1.0f));
+    }
+  }
+  alert_ += (alert - alert_) * std::min(1.0f, dt * 8.0f);
+
+  for (const levelController* l : index.levels) {
+    auto it = std::find_if(targets_.begin(), targets_.end(), [&](const Targets& t) { return t.level == l; });
+    if (it == targets_.end()) {
+      targets_.push_back({l, l->enemiesToKill});
+    } else {
+      it->total = std::max(it->total, l->enemiesToKill);
+    }
+  }
+  std::erase_if(targets_, [&](const Targets& t) {
+    return std::find(index.levels.begin(), index.levels.end(), t.level) == index.levels.end();
+  });
+  return shake_ / kShakeSeconds;
 }
 
 bool HudOverlay::hit(Vec2 p) const {
   return adShowing_ && p.x >= closeMin_.x && p.x <= closeMax_.x && p.y >= closeMin_.y && p.y <= closeMax_.y;
 }
 
-void HudOverlay::handle(World& world, Pointer& p, SessionRecorder* recorder) {
+void HudOverlay::handle(const SceneIndex& index, Pointer& p, SessionRecorder* recorder) {
   if (!p.released || !hit(p.pos)) return;
-  if (auto* ad = world.findObjectOfType<AdService>(); ad && ad->showing) {
+  if (AdService* ad = SceneIndex::active(index.ads); ad && ad->showing) {
     if (recorder) recorder->cancelAd();
     ad->cancelAd();
   }
 }
 
-void HudOverlay::drawWorldLabels(World& world, const GlRenderer& renderer, ImDrawList& dl,
-                                 const ReferenceFrame& frame) {
+// Top left: the labelled bars a player watches in a fight.
+void HudOverlay::drawPlayerBars(const SceneIndex& index, ImDrawList& dl, const ReferenceFrame& frame,
+                                LayoutReport* report) {
+  const Character* ch = playerCharacter(index);
+  if (!ch) return;
+  ImFont* font = font_ ? font_ : ImGui::GetFont();
+  float health = ch->maxHealth > 0.0f ? std::clamp(ch->currentHealth / ch->maxHealth, 0.0f, 1.0f) : 0.0f;
+  float stamina = ch->maxStamina > 0.0f ? std::clamp(ch->currentStamina / ch->maxStamina, 0.0f, 1.0f) : 0.0f;
+  ImU32 red = health > 0.3f ? IM_COL32(200, 50, 50, 235) : IM_COL32(255, 40, 40, 255);
+  // As wide as the room left of the timer at the top centre allows.
+  const float width = std::clamp(frame.size.x * 0.5f - kTimerHalfWidth - 40.0f, 160.0f, 340.0f);
+  drawBar(dl, font, frame, Vec2{16, 14}, Vec2{width, 26}, health, red, "Health", IM_COL32(0, 0, 0, 200),
+          report);
+  // Refused for want of stamina: the bar blinks red and says why.
+  const bool blink = tired_ > 0.0f && std::fmod(tired_, 0.25f) > 0.12f;
+  drawBar(dl, font, frame, Vec2{16, 44}, Vec2{width, 20}, stamina, IM_COL32(70, 170, 230, 225), "Stamina",
+          blink ? IM_COL32(255, 60, 40, 255) : IM_COL32(0, 0, 0, 200), report);
+  if (tired_ > 0.0f) {
+    const float s = frame.scale;
+    const float a = std::clamp(tired_ / 0.3f, 0.0f, 1.0f);
+    centredText(dl, font, std::max(18.0f * s, kMinText), frame.toWindow(Vec2{16.0f + width * 0.5f, 80.0f}),
+                rgba(Color{1.0f, 0.45f, 0.35f, a}), "Too tired to attack", report);
+  }
+}
+
+// Under the timer: what the mission still asks.
+void HudOverlay::drawMission(const SceneIndex& index, ImDrawList& dl, const ReferenceFrame& frame,
+                             LayoutReport* report) {
+  const levelController* level = SceneIndex::active(index.levels);
+  if (!level) return;
+  ImFont* font = font_ ? font_ : ImGui::GetFont();
+  const float s = frame.scale;
+  const Vec2 centre = frame.toWindow(frame.at({0.5f, 0.0f}, {0.0f, 90.0f}));
+  if (level->isKillsLimited) {
+    float total = level->enemiesToKill;
+    for (const Targets& t : targets_) {
+      if (t.level == level) total = t.total;
+    }
+    const int left = std::max(0, static_cast<int>(std::ceil(level->enemiesToKill)));
+    char line[48];
+    if (left == 0) {
+      std::snprintf(line, sizeof line, "All targets down");
+    } else {
+      std::snprintf(line, sizeof line, "Targets %d/%d", left,
+                    std::max(left, static_cast<int>(std::ceil(total))));
+    }
+    centredText(dl, font, std::max(24.0f * s, kMinText), centre,
+                left == 0 ? IM_COL32(120, 235, 120, 255) : IM_COL32(255, 225, 120, 255), line, report);
+  }
+  if (level->isStealthMission && !index.sightZones.empty()) {
+    const Vec2 at = frame.at({0.5f, 0.0f}, {-110.0f, 78.0f});
+    const ImU32 fill = ImGui::ColorConvertFloat4ToU32(ImVec4(1.0f, 0.85f - 0.65f * alert_, 0.2f, 0.95f));
+    drawBar(dl, font, frame, at, Vec2{220, 24}, alert_, fill, alert_ > 0.75f ? "Alert!" : "Alert",
+            alert_ > 0.75f ? IM_COL32(255, 60, 40, 255) : IM_COL32(0, 0, 0, 200), report);
+  }
+}
+
+// Over each enemy in a fight: how much health it has left.
+void HudOverlay::drawEnemyBars(const SceneIndex& index, const GlRenderer& renderer, ImDrawList& dl,
+                               const ReferenceFrame& frame) {
+  const float s = frame.scale;
+  for (const SceneIndex::Enemy& e : index.enemies) {
+    const Character* ch = e.character;
+    if (ch->isDead || !ch->isActiveAndEnabled() || ch->maxHealth <= 0.0f) continue;
+    const bool fighting =
+        e.ai && (e.ai->state == AICharacter::State::Chase || e.ai->state == AICharacter::State::Attack ||
+                 e.ai->state == AICharacter::State::Recoil);
+    if (!fighting && ch->currentHealth >= ch->maxHealth) continue;
+    const Transform& t = ch->transform();
+    const Vec3 head = t.position() + Vec3{0.0f, 2.15f * t.lossyScale().y, 0.0f};
+    Vec2 at;
+    if (!renderer.worldToScreen(head, at)) continue;
+    const float k = std::clamp(ch->currentHealth / ch->maxHealth, 0.0f, 1.0f);
+    const float w = 62.0f * s, h = 8.0f * s;
+    const ImVec2 a(at.x - w * 0.5f, at.y - h), b(at.x + w * 0.5f, at.y);
+    dl.AddRectFilled(a, b, IM_COL32(15, 15, 20, 200), 2.0f * s);
+    dl.AddRectFilled(a, ImVec2(a.x + w * k, b.y),
+                     k > 0.35f ? IM_COL32(220, 60, 50, 240) : IM_COL32(255, 140, 40, 255), 2.0f * s);
+    dl.AddRect(a, b, IM_COL32(0, 0, 0, 220), 2.0f * s, 0, 1.2f * s);
+  }
+}
+
+void HudOverlay::drawWorldLabels(const SceneIndex& index, const GlRenderer& renderer, ImDrawList& dl,
+                                 const ReferenceFrame& frame, LayoutReport* report) {
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   const float s = frame.scale;
 
-  drawPlayerBars(world, dl, font, frame);
+  const bool play = inPlay(index);
+  if (play) drawEnemyBars(index, renderer, dl, frame);
 
-  if (auto* markers = world.findObjectOfType<MarkerManager>()) {
+  if (const MarkerManager* markers = SceneIndex::active(index.markers)) {
     for (const auto& m : markers->markers()) {
       SceneObject* target = m.target.get();
       if (!target || !target->activeInHierarchy()) continue;
@@ -96,6 +255,7 @@ void HudOverlay::drawWorldLabels(World& world, const GlRenderer& renderer, ImDra
       Vec2 at;
       if (!renderer.worldToScreen(target->transform().position() + Vec3{0, markers->heightOffset, 0}, at))
         continue;
+      at.y -= 14.0f * s;  // above the health bar
       float r = 12.0f * s;
       dl.AddTriangleFilled(ImVec2(at.x - r, at.y - r * 1.6f), ImVec2(at.x + r, at.y - r * 1.6f),
                            ImVec2(at.x, at.y), rgba(markers->color));
@@ -104,13 +264,13 @@ void HudOverlay::drawWorldLabels(World& world, const GlRenderer& renderer, ImDra
     }
   }
 
-  if (auto* popups = FloatingText::instance(world)) {
+  if (const FloatingText* popups = SceneIndex::active(index.popups)) {
     for (const auto& p : popups->popups()) {
       if (!p.live || p.text.empty()) continue;
       Vec2 at;
       if (!renderer.worldToScreen(p.position, at)) continue;
       float fade = p.lifetime > 0.0f ? std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-      float size = std::max(p.size, 6.0f) * s;
+      float size = std::max(std::max(p.size, 6.0f) * s, kMinText);
       ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0.0f, p.text.c_str());
       ImVec2 pos(at.x - ts.x * 0.5f, at.y - ts.y * 0.5f);
       dl.AddText(font, size, ImVec2(pos.x + 2 * s, pos.y + 2 * s),
@@ -118,56 +278,58 @@ void HudOverlay::drawWorldLabels(World& world, const GlRenderer& renderer, ImDra
       dl.AddText(font, size, pos, rgba(p.color, fade), p.text.c_str());
     }
   }
+
+  if (play) {
+    drawPlayerBars(index, dl, frame, report);
+    drawMission(index, dl, frame, report);
+  }
 }
 
-void HudOverlay::drawTop(World& world, ImDrawList& dl, const ReferenceFrame& frame) {
+void HudOverlay::drawTop(const SceneIndex& index, ImDrawList& dl, const ReferenceFrame& frame) {
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   const float s = frame.scale;
-  if (pulse_ > 0.0f) {
-    ImVec2 size = ImGui::GetIO().DisplaySize;
-    float k = pulse_ / kPulseSeconds;
-    float edge = 40.0f * s;
-    ImU32 outer = rgba(Color{1.0f, 0.15f, 0.1f, 0.55f * k});
-    ImU32 inner = rgba(Color{1.0f, 0.15f, 0.1f, 0.0f});
-    dl.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(size.x, edge), outer, outer, inner, inner);
-    dl.AddRectFilledMultiColor(ImVec2(0, size.y - edge), size, inner, inner, outer, outer);
-    dl.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(edge, size.y), outer, inner, inner, outer);
-    dl.AddRectFilledMultiColor(ImVec2(size.x - edge, 0), size, inner, outer, outer, inner);
+  const Vec2 window = frame.size * s;
+  if (hurt_ > 0.0f) {
+    const float k = hurt_ / kHurtSeconds;
+    const float edge = 60.0f * s;
+    ImU32 outer = rgba(Color{1.0f, 0.1f, 0.08f, 0.6f * k});
+    ImU32 inner = rgba(Color{1.0f, 0.1f, 0.08f, 0.0f});
+    dl.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(window.x, edge), outer, outer, inner, inner);
+    dl.AddRectFilledMultiColor(ImVec2(0, window.y - edge), iv(window), inner, inner, outer, outer);
+    dl.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(edge, window.y), outer, inner, inner, outer);
+    dl.AddRectFilledMultiColor(ImVec2(window.x - edge, 0), iv(window), inner, outer, outer, inner);
   }
 
-  auto* ad = world.findObjectOfType<AdService>();
+  AdService* ad = SceneIndex::active(index.ads);
   adShowing_ = ad && ad->showing;
-  if (adShowing_) {
-    Vec2 c = frame.toWindow(Vec2{ReferenceFrame::kWidth * 0.5f, ReferenceFrame::kHeight * 0.5f});
-    ImVec2 ts;
-    // The scene's own ad panel, when it has one, shows beneath the countdown.
-    if (!ad->panel) {
-      ImVec2 size = ImGui::GetIO().DisplaySize;
-      dl.AddRectFilled(ImVec2(0, 0), size, IM_COL32(10, 10, 20, 235));
-      const char* title = "Rewarded ad";
-      float big = 56.0f * s;
-      ts = font->CalcTextSizeA(big, FLT_MAX, 0.0f, title);
-      dl.AddText(font, big, ImVec2(c.x - ts.x * 0.5f, c.y - 90.0f * s), IM_COL32(255, 255, 255, 255), title);
-    }
-    char line[64];
-    int left = static_cast<int>(std::ceil(std::max(0.0f, ad->watchSeconds - ad->watched)));
-    std::snprintf(line, sizeof line, "Reward in %d s", left);
-    ts = font->CalcTextSizeA(36.0f * s, FLT_MAX, 0.0f, line);
-    dl.AddText(font, 36.0f * s, ImVec2(c.x - ts.x * 0.5f, c.y + 20.0f * s), IM_COL32(255, 220, 90, 255),
-               line);
-    float k = ad->watchSeconds > 0.0f ? std::clamp(ad->watched / ad->watchSeconds, 0.0f, 1.0f) : 1.0f;
-    Vec2 barA = frame.toWindow(Vec2{440, 450}), barB = frame.toWindow(Vec2{840, 470});
-    dl.AddRectFilled(iv(barA), iv(barB), IM_COL32(60, 60, 80, 255), 6 * s);
-    dl.AddRectFilled(iv(barA), ImVec2(barA.x + (barB.x - barA.x) * k, barB.y), IM_COL32(255, 200, 60, 255),
-                     6 * s);
-    closeMin_ = frame.toWindow(Vec2{1190, 30});
-    closeMax_ = frame.toWindow(Vec2{1250, 90});
-    dl.AddRectFilled(iv(closeMin_), iv(closeMax_), IM_COL32(200, 60, 60, 255), 10 * s);
-    ImVec2 xs = font->CalcTextSizeA(40 * s, FLT_MAX, 0.0f, "X");
-    dl.AddText(font, 40 * s,
-               ImVec2((closeMin_.x + closeMax_.x - xs.x) * 0.5f, (closeMin_.y + closeMax_.y - xs.y) * 0.5f),
-               IM_COL32(255, 255, 255, 255), "X");
+  if (!adShowing_) return;
+  const Vec2 c = window * 0.5f;
+  ImVec2 ts;
+  // The scene's own ad panel, when it has one, shows beneath the countdown.
+  if (!ad->panel) {
+    dl.AddRectFilled(ImVec2(0, 0), iv(window), IM_COL32(10, 10, 20, 235));
+    const char* title = "Rewarded ad";
+    float big = 56.0f * s;
+    ts = font->CalcTextSizeA(big, FLT_MAX, 0.0f, title);
+    dl.AddText(font, big, ImVec2(c.x - ts.x * 0.5f, c.y - 90.0f * s), IM_COL32(255, 255, 255, 255), title);
   }
+  char line[64];
+  int left = static_cast<int>(std::ceil(std::max(0.0f, ad->watchSeconds - ad->watched)));
+  std::snprintf(line, sizeof line, "Reward in %d s", left);
+  ts = font->CalcTextSizeA(36.0f * s, FLT_MAX, 0.0f, line);
+  dl.AddText(font, 36.0f * s, ImVec2(c.x - ts.x * 0.5f, c.y + 20.0f * s), IM_COL32(255, 220, 90, 255), line);
+  float k = ad->watchSeconds > 0.0f ? std::clamp(ad->watched / ad->watchSeconds, 0.0f, 1.0f) : 1.0f;
+  const Vec2 barA = c + Vec2{-200.0f, 90.0f} * s, barB = c + Vec2{200.0f, 110.0f} * s;
+  dl.AddRectFilled(iv(barA), iv(barB), IM_COL32(60, 60, 80, 255), 6 * s);
+  dl.AddRectFilled(iv(barA), ImVec2(barA.x + (barB.x - barA.x) * k, barB.y), IM_COL32(255, 200, 60, 255),
+                   6 * s);
+  closeMin_ = frame.toWindow(frame.at({1.0f, 0.0f}, {-90.0f, 30.0f}));
+  closeMax_ = frame.toWindow(frame.at({1.0f, 0.0f}, {-30.0f, 90.0f}));
+  dl.AddRectFilled(iv(closeMin_), iv(closeMax_), IM_COL32(200, 60, 60, 255), 10 * s);
+  ImVec2 xs = font->CalcTextSizeA(40 * s, FLT_MAX, 0.0f, "X");
+  dl.AddText(font, 40 * s,
+             ImVec2((closeMin_.x + closeMax_.x - xs.x) * 0.5f, (closeMin_.y + closeMax_.y - xs.y) * 0.5f),
+             IM_COL32(255, 255, 255, 255), "X");
 }
 
 }  // namespace sf

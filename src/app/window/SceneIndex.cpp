@@ -7,15 +7,20 @@
 #include "level/shooterGameController.h"
 #include "platform/animator.h"
 #include "platform/figure.h"
+#include "platform/packages/AICharacter.h"
 #include "platform/packages/AdService.h"
 #include "platform/packages/Character.h"
 #include "platform/packages/FloatingText.h"
 #include "platform/packages/MarkerManager.h"
+#include "platform/packages/MeleeInput.h"
 #include "platform/packages/PlayerController.h"
 #include "platform/packages/SkyDome.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "powers/PowerKeys.h"
+#include "scripting/OnEnterExitEvent.h"
 
 namespace sf {
 
@@ -59,6 +64,10 @@ bool SceneIndex::refresh(World& world) {
   cameras.clear();
   shadowCasters.clear();
   characters.clear();
+  enemies.clear();
+  sightZones.clear();
+  melee.clear();
+  keyedButtons.clear();
   canvases.clear();
   skies.clear();
   games.clear();
@@ -90,6 +99,20 @@ bool SceneIndex::refresh(World& world) {
       if (!p || !p->getComponentInParent<Animator>()) shadowCasters.push_back(a);
     } else if (auto* ch = dynamic_cast<Character*>(c)) {
       characters.push_back(ch);
+      if (ch->object().compareTag("Enemy")) enemies.push_back({ch, ch->object().getComponent<AICharacter>()});
+    } else if (auto* mi = dynamic_cast<MeleeInput*>(c)) {
+      melee.push_back(mi);
+    } else if (auto* keys = dynamic_cast<PowerKeys*>(c)) {
+      for (std::size_t i = 0; i < keys->buttons.size(); ++i) {
+        if (const Button* b = keys->buttons[i].get())
+          keyedButtons.push_back({b, keys->firstKey + static_cast<int>(i)});
+      }
+    } else if (auto* zone = dynamic_cast<OnEnterExitEvent*>(c)) {
+      for (const auto& call : zone->onEnter.calls()) {
+        if (!call.operation || call.operation->name != "playerEnteredInEnemyCheckRadius") continue;
+        if (auto* sphere = zone->object().getComponent<SphereCollider>()) sightZones.push_back(sphere);
+        break;
+      }
     } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
       const SceneObject* p = cv->object().parent();
       if (!p || !p->getComponentInParent<Canvas>()) canvases.push_back(cv);
@@ -113,7 +136,9 @@ bool SceneIndex::refresh(World& world) {
       if (containsNoCase(cls->name, "time") || containsNoCase(cls->name, "dragon")) timeOrDragon = true;
     }
   }
-  powerButtons = timeOrDragon ? 5 : elemental ? 3 : 0;
+  // A level with power buttons of its own needs no circles of ours: its
+  // power keys press its buttons.
+  powerButtons = !keyedButtons.empty() ? 0 : timeOrDragon ? 5 : elemental ? 3 : 0;
 
   // A mesh under a figure's held object goes into its hand.
   for (MeshRenderer* r : renderers) {

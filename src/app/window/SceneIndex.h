@@ -25,6 +25,8 @@ class MarkerManager;
 class FloatingText;
 class AdService;
 class AICharacter;
+class SphereCollider;
+class Button;
 
 // The components the window draws and reads, collected once whenever the
 // world's components come and go (or its objects change parent), active or
@@ -57,11 +59,25 @@ class SceneIndex {
   std::vector<Camera*> cameras;
   std::vector<Animator*> shadowCasters;  // animators of figures and characters, one a body
   std::vector<Character*> characters;
+  struct Enemy {
+    Character* character;
+    AICharacter* ai;  // may be null
+  };
+  std::vector<Enemy> enemies;  // characters tagged "Enemy"
+  // Volumes that lose a stealth mission when the player steps in.
+  std::vector<SphereCollider*> sightZones;
   std::vector<Canvas*> canvases;  // top-level ones, by sort order then creation
   std::vector<SkyDome*> skies;
   std::vector<shooterGameController*> games;
   std::vector<levelController*> levels;
   std::vector<PlayerController*> players;
+  std::vector<MeleeInput*> melee;
+  // Buttons a number key presses (the level's power keys), with the key.
+  struct KeyedButton {
+    const Button* button;
+    int key;
+  };
+  std::vector<KeyedButton> keyedButtons;
   std::vector<MarkerManager*> markers;
   std::vector<FloatingText*> popups;
   std::vector<AdService*> ads;

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string>
 
-#include "app/window/TextMatch.h"
+#include "app/window/LayoutReport.h"
+#include "app/window/SceneIndex.h"
+#include "app/window/UiLayout.h"
 #include "level/shooterGameController.h"
 #include "platform/packages/PlayerController.h"
-#include "platform/scene_manager.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 
@@ -26,53 +28,40 @@ float deadZone(Sint16 raw) {
 
 TouchControls::TouchControls() {
   buttons_ = {
-      {Input::Attack, "ATK", {1140, 590}, 72, false}, {Input::Block, "BLK", {1000, 650}, 50, false},
-      {Input::Jump, "JMP", {1200, 450}, 46, false},   {Input::Roll, "ROLL", {1040, 500}, 46, false},
-      {Input::Power1, "1", {880, 650}, 36, true},     {Input::Power2, "2", {880, 560}, 36, true},
-      {Input::Power3, "3", {940, 470}, 36, true},     {Input::Power4, "4", {1060, 390}, 36, true},
-      {Input::Power5, "5", {1160, 340}, 36, true},
+      {Input::Attack, "ATK", "J", {-140, -130}, 72, false},
+      {Input::Block, "BLK", "K", {-280, -70}, 50, false},
+      {Input::Jump, "JMP", "Space", {-80, -270}, 46, false},
+      {Input::Roll, "ROLL", "L", {-240, -220}, 46, false},
+      {Input::Power1, "1", "1", {-400, -70}, 36, true},
+      {Input::Power2, "2", "2", {-400, -160}, 36, true},
+      {Input::Power3, "3", "3", {-340, -250}, 36, true},
+      {Input::Power4, "4", "4", {-220, -330}, 36, true},
+      {Input::Power5, "5", "5", {-120, -380}, 36, true},
   };
-  scan_.reserve(4096);
 }
 
-void TouchControls::refresh(World& world) {
-  bool playing = world.findObjectOfType<PlayerController>() != nullptr;
+void TouchControls::refresh(World& world, const SceneIndex& index, const ReferenceFrame& frame) {
+  bool playing = index.player() != nullptr;
   if (world.time().timeScale <= 0.0f) playing = false;
-  stickCentre_ = kStickCentre;
-  stickRadius_ = kStickRadius;
-  if (auto* game = world.findObjectOfType<shooterGameController>()) {
-    if (SceneObject* stick = game->joyStickButton.get()) {
-      if (auto* img = stick->getComponent<Image>(); img && !img->isEnabled()) playing = false;
-      // Our stick sits on the level's own stick picture.
-      if (auto* rect = stick->getComponent<RectLayout>()) {
-        Vec2 centre{0.0f};
-        for (const SceneObject* o = stick; o; o = o->parent()) {
-          if (auto* r = o->getComponent<RectLayout>()) centre += r->anchoredPosition;
-        }
-        stickCentre_ =
-            Vec2{ReferenceFrame::kWidth * 0.5f + centre.x, ReferenceFrame::kHeight * 0.5f - centre.y};
-        stickRadius_ = std::clamp(std::min(rect->size.x, rect->size.y) * 0.5f, 50.0f, 160.0f);
-      }
-    }
+  shooterGameController* game = SceneIndex::active(index.games);
+  SceneObject* stick = game ? game->joyStickButton.get() : nullptr;
+  if (stick) {
+    if (auto* img = stick->getComponent<Image>(); img && !img->isEnabled()) playing = false;
   }
   visible_ = playing;
+  powerButtons_ = index.powerButtons;
 
-  // Which power buttons: once a second or so, and on every scene change.
-  int scene = world.scenes().activeBuildIndex();
-  if (scene != lastScene_) refreshIn_ = 0;
-  lastScene_ = scene;
-  if (--refreshIn_ > 0) return;
-  refreshIn_ = 60;
-  scan_.clear();
-  world.findObjectsOfType(scan_);
-  bool elemental = false, timeOrDragon = false;
-  for (Component* c : scan_) {
-    const ClassInfo* cls = c->classInfo();
-    if (!cls || !containsNoCase(cls->name, "power")) continue;
-    elemental = true;
-    if (containsNoCase(cls->name, "time") || containsNoCase(cls->name, "dragon")) timeOrDragon = true;
+  if (placedFor_ == index.generation() && placedIn_ == frame.size) return;
+  placedFor_ = index.generation();
+  placedIn_ = frame.size;
+  stickCentre_ = frame.at({0.0f, 1.0f}, kStickFromCorner);
+  stickRadius_ = kStickRadius;
+  // Our stick sits on the level's own stick picture.
+  if (stick && stick->getComponent<RectLayout>()) {
+    const UiRect r = rectOf(*stick, frame);
+    stickCentre_ = Vec2{frame.size.x * 0.5f + r.centre.x, frame.size.y * 0.5f - r.centre.y};
+    stickRadius_ = std::clamp(std::min(r.size.x, r.size.y) * 0.5f, 50.0f, 160.0f);
   }
-  powerButtons_ = timeOrDragon ? 5 : elemental ? 3 : 0;
 }
 
 int TouchControls::hit(Vec2 windowPos, const ReferenceFrame& frame) const {
@@ -80,7 +69,7 @@ int TouchControls::hit(Vec2 windowPos, const ReferenceFrame& frame) const {
   Vec2 p = frame.toReference(windowPos);
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const ActionButton& b = buttons_[i];
-    if (shown(b) && glm::length(p - b.centre) <= b.radius * 1.15f) return static_cast<int>(i);
+    if (shown(b) && glm::length(p - centreOf(b, frame)) <= b.radius * 1.15f) return static_cast<int>(i);
   }
   // Generous, so a thumb need not aim.
   if (glm::length(p - stickCentre_) <= stickRadius_ * 1.6f) return kStick;
@@ -193,8 +182,8 @@ void TouchControls::keyDown(SDL_Scancode key) {
   }
 }
 
-void TouchControls::draw(ImDrawList& dl, std::span<const Pointer> pointers,
-                         const ReferenceFrame& frame) const {
+void TouchControls::draw(ImDrawList& dl, std::span<const Pointer> pointers, const ReferenceFrame& frame,
+                         LayoutReport* report) const {
   if (!visible_) return;
   const float s = frame.scale;
   Vec2 base = frame.toWindow(stickCentre_);
@@ -202,6 +191,12 @@ void TouchControls::draw(ImDrawList& dl, std::span<const Pointer> pointers,
   dl.AddCircle(ImVec2(base.x, base.y), stickRadius_ * s, IM_COL32(255, 255, 255, 110), 40, 3.0f * s);
   Vec2 knob = base + stick_ * stickRadius_ * s;
   dl.AddCircleFilled(ImVec2(knob.x, knob.y), stickRadius_ * 0.42f * s, IM_COL32(255, 255, 255, 150), 32);
+  // The square inside the circle: what must stay clear of text.
+  const float inner = 0.7f;
+  if (report) {
+    report->add("touch stick", base - Vec2(stickRadius_ * s * inner), base + Vec2(stickRadius_ * s * inner),
+                false);
+  }
 
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
@@ -211,14 +206,26 @@ void TouchControls::draw(ImDrawList& dl, std::span<const Pointer> pointers,
     for (const Pointer& p : pointers) {
       if (p.active && p.owner == Pointer::Owner::Action && p.target == static_cast<int>(i)) down = true;
     }
-    Vec2 c = frame.toWindow(b.centre);
+    Vec2 c = frame.toWindow(centreOf(b, frame));
     ImU32 fill = b.power ? IM_COL32(120, 90, 220, down ? 220 : 120) : IM_COL32(220, 70, 60, down ? 220 : 120);
     dl.AddCircleFilled(ImVec2(c.x, c.y), b.radius * s, fill, 32);
     dl.AddCircle(ImVec2(c.x, c.y), b.radius * s, IM_COL32(255, 255, 255, 160), 32, 2.5f * s);
-    float size = std::min(b.radius * 0.55f, 30.0f) * s;
+    float size = std::max(std::min(b.radius * 0.5f, 30.0f) * s, 14.0f);
     ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0.0f, b.label);
-    dl.AddText(font, size, ImVec2(c.x - ts.x * 0.5f, c.y - ts.y * 0.5f), IM_COL32(255, 255, 255, 230),
+    const bool keyShown = !b.power;  // a power button's label is its key
+    const float lift = keyShown ? ts.y * 0.22f : 0.0f;
+    dl.AddText(font, size, ImVec2(c.x - ts.x * 0.5f, c.y - ts.y * 0.5f - lift), IM_COL32(255, 255, 255, 230),
                b.label);
+    if (keyShown) {
+      const float keySize = std::max(size * 0.55f, 12.0f);
+      ImVec2 ks = font->CalcTextSizeA(keySize, FLT_MAX, 0.0f, b.key);
+      dl.AddText(font, keySize, ImVec2(c.x - ks.x * 0.5f, c.y + ts.y * 0.5f - lift),
+                 IM_COL32(255, 255, 255, 170), b.key);
+    }
+    if (report) {
+      const float r = b.radius * s * inner;
+      report->add(std::string("touch button ") + b.label, c - Vec2(r), c + Vec2(r), false);
+    }
   }
 }
 

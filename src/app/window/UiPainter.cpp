@@ -3,9 +3,16 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/runner/session_recorder.h"
+#include "app/window/LayoutReport.h"
+#include "app/window/SceneIndex.h"
+#include "level/levelController.h"
+#include "platform/audio.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -22,23 +29,34 @@ Color shade(Color c, float k) { return Color{c.x * k, c.y * k, c.z * k, c.w}; }
 
 ImVec2 iv(Vec2 v) { return ImVec2(v.x, v.y); }
 
+bool calls(const SceneEvent& e, const char* op, int arg = -1) {
+  for (const auto& call : e.calls()) {
+    if (call.operation && call.operation->name == op && (arg < 0 || call.arg.i == arg)) return true;
+  }
+  return false;
+}
+
+// A number of seconds as the timer shows it: m:ss, rounded up.
+void clockText(const std::string& seconds, char (&out)[16]) {
+  char* end = nullptr;
+  const float v = std::strtof(seconds.c_str(), &end);
+  if (end == seconds.c_str()) {
+    std::snprintf(out, sizeof out, "%s", seconds.c_str());
+    return;
+  }
+  const int s = std::max(0, static_cast<int>(std::ceil(v)));
+  std::snprintf(out, sizeof out, "%d:%02d", s / 60, s % 60);
+}
+
 }  // namespace
 
 UiPainter::UiPainter() {
-  canvases_.reserve(32);
+  nodes_.reserve(1024);
+  parts_.reserve(1024);
+  rects_.reserve(1024);
   hits_.reserve(128);
   holds_.reserve(8);
   building_.reserve(128);
-}
-
-Vec2 UiPainter::topLeft(const Rect& r) const {
-  return frame_.toWindow(Vec2{ReferenceFrame::kWidth * 0.5f + r.cx - r.w * 0.5f,
-                              ReferenceFrame::kHeight * 0.5f - r.cy - r.h * 0.5f});
-}
-
-Vec2 UiPainter::bottomRight(const Rect& r) const {
-  return frame_.toWindow(Vec2{ReferenceFrame::kWidth * 0.5f + r.cx + r.w * 0.5f,
-                              ReferenceFrame::kHeight * 0.5f - r.cy + r.h * 0.5f});
 }
 
 int UiPainter::hit(Vec2 p) const {
@@ -53,7 +71,7 @@ void UiPainter::handle(Pointer& p, SessionRecorder* recorder) {
   if (p.released) {
     for (std::size_t i = 0; i < holds_.size(); ++i) {
       if (holds_[i].pointer != p.id) continue;
-      if (auto* b = dynamic_cast<Button*>(holds_[i].button.get())) {
+      if (auto* b = static_cast<Button*>(holds_[i].button.get())) {
         if (recorder && b->pressed) recorder->release(b->object());
         b->release();
       }
@@ -65,14 +83,16 @@ void UiPainter::handle(Pointer& p, SessionRecorder* recorder) {
   const Hit& h = hits_[static_cast<std::size_t>(p.target)];
   Component* c = h.control.get();
   if (!c) return;
-  if (auto* b = dynamic_cast<Button*>(c); b && p.pressed && !p.released) {
+  if (h.kind == Kind::Button && p.pressed && !p.released) {
+    auto* b = static_cast<Button*>(c);
     b->press();
     if (b->pressed) {
       holds_.push_back({p.id, Ref<Component>(b)});
       if (recorder) recorder->press(b->object());
     }
   }
-  if (auto* s = dynamic_cast<Slider*>(c)) {
+  if (h.kind == Kind::Slider) {
+    auto* s = static_cast<Slider*>(c);
     if (s->interactable && s->isActiveAndEnabled() && h.max.x > h.min.x) {
       float k = std::clamp((p.pos.x - h.min.x) / (h.max.x - h.min.x), 0.0f, 1.0f);
       const float before = s->value;
@@ -86,36 +106,127 @@ void UiPainter::handle(Pointer& p, SessionRecorder* recorder) {
   // A press counts where it is lifted over the control it started on.
   int now = hit(p.pos);
   if (now < 0 || hits_[static_cast<std::size_t>(now)].control.get() != c) return;
-  if (auto* b = dynamic_cast<Button*>(c)) {
-    if (b->click() && recorder) recorder->click(b->object());
-  } else if (auto* t = dynamic_cast<Toggle*>(c)) {
-    if (t->interactable && t->isActiveAndEnabled()) {
-      t->setIsOn(!t->isOn);
-      if (recorder) recorder->click(t->object());
-    }
+  // The world is read before the press: a click may load another scene.
+  World& world = c->world();
+  bool pressed = false;
+  if (h.kind == Kind::Button) {
+    pressed = static_cast<Button*>(c)->click();
+  } else if (h.kind == Kind::Toggle) {
+    auto* t = static_cast<Toggle*>(c);
+    pressed = t->interactable && t->isActiveAndEnabled();
+    if (pressed) t->setIsOn(!t->isOn);
   }
+  if (pressed && recorder) recorder->click(c->object());
+  if (pressed && h.sounds) world.audio().play("click", 0.6f, false);
 }
 
-void UiPainter::visit(SceneObject& o, Rect parent, ImDrawList& dl) {
-  if (!o.activeInHierarchy()) return;
-  Rect rect = parent;
-  for (const auto& comp : o.components()) {
-    if (auto* r = dynamic_cast<RectLayout*>(comp.get())) {
-      rect = Rect{parent.cx + r->anchoredPosition.x, parent.cy + r->anchoredPosition.y, r->size.x, r->size.y};
-      break;
-    }
+void UiPainter::collect(SceneObject& o, int parent, int canvas, const SceneIndex& index) {
+  const auto self = static_cast<int>(nodes_.size());
+  if (parent < 0) canvas = self;
+  Node n{&o,
+         o.getComponent<RectLayout>(),
+         parent,
+         canvas,
+         static_cast<std::uint32_t>(parts_.size()),
+         0,
+         false,
+         false,
+         false,
+         0.0f};
+  if (parent < 0) {
+    n.windowLevel = true;
+  } else {
+    const Node& p = nodes_[static_cast<std::size_t>(parent)];
+    n.windowLevel = p.parent < 0 || (!p.rect && p.windowLevel);
   }
-  const Vec2 a = topLeft(rect), b = bottomRight(rect);
+  if (n.rect && n.windowLevel && parent >= 0 && n.rect->anchorMin.x == 0.5f && n.rect->anchorMax.x == 0.5f) {
+    n.fits = true;
+    float& reach = nodes_[static_cast<std::size_t>(canvas)].halfWidth;
+    reach = std::max(reach, std::abs(n.rect->anchoredPosition.x) + n.rect->size.x * 0.5f);
+  }
+  for (const auto& comp : o.components()) {
+    Component* c = comp.get();
+    Part part{Kind::Image, Extra::None, c};
+    if (dynamic_cast<Image*>(c)) {
+      part.kind = Kind::Image;
+    } else if (auto* b = dynamic_cast<Button*>(c)) {
+      part.kind = Kind::Button;
+      part.sounds = !calls(b->onClick, "buttonClick");
+      if (calls(b->onClick, "switchSoundStatus")) part.extra = Extra::SoundState;
+      if (calls(b->onClick, "pauseGame") || calls(b->onClick, "pauseMenu", 2)) part.extra = Extra::EscKey;
+      for (const SceneIndex::KeyedButton& k : index.keyedButtons) {
+        if (k.button == b && k.key >= 1 && k.key <= 9) {
+          part.extra = Extra::NumberKey;
+          part.key[0] = static_cast<char>('0' + k.key);
+        }
+      }
+    } else if (dynamic_cast<Slider*>(c)) {
+      part.kind = Kind::Slider;
+    } else if (dynamic_cast<Toggle*>(c)) {
+      part.kind = Kind::Toggle;
+    } else if (auto* t = dynamic_cast<Text*>(c)) {
+      part.kind = Kind::Text;
+      for (const levelController* l : index.levels) {
+        if (l->levelTimerText.get() == t) part.extra = Extra::Clock;
+      }
+    } else {
+      continue;
+    }
+    n.selectable =
+        n.selectable || part.kind == Kind::Button || part.kind == Kind::Slider || part.kind == Kind::Toggle;
+    parts_.push_back(part);
+    ++n.count;
+  }
+  nodes_.push_back(n);
+  for (SceneObject* child : o.children())
+    collect(*child, child->getComponent<Canvas>() ? -1 : self, canvas, index);
+}
+
+void UiPainter::resolve(const SceneIndex& index) {
+  if (resolvedFor_ == index.generation()) return;
+  resolvedFor_ = index.generation();
+  nodes_.clear();
+  parts_.clear();
+  for (Canvas* c : index.canvases) collect(c->object(), -1, -1, index);
+  rects_.resize(nodes_.size());
+  scales_.resize(nodes_.size());
+}
+
+void UiPainter::drawNode(World& world, std::size_t i, ImDrawList& dl, LayoutReport* report) {
+  const Node& node = nodes_[i];
+  const UiRect base = node.parent < 0 ? windowRect(frame_) : rects_[static_cast<std::size_t>(node.parent)];
+  // A canvas whose centred content is wider than the window shrinks it to fit.
+  // A canvas keeps that factor for its centred content; everything else
+  // scales as its parent does, what keeps to an edge not at all.
+  float k = 1.0f;
+  if (node.parent < 0) {
+    const float room = frame_.size.x * 0.5f - 12.0f;
+    scales_[i] = node.halfWidth > room ? room / node.halfWidth : 1.0f;
+  } else {
+    if (node.fits) {
+      k = scales_[static_cast<std::size_t>(node.canvas)];
+    } else if (!node.windowLevel) {
+      k = scales_[static_cast<std::size_t>(node.parent)];
+    }
+    scales_[i] = k;
+  }
+  const UiRect rect = node.rect ? place(*node.rect, base, k) : base;
+  rects_[i] = rect;
+  if (!node.object->activeInHierarchy()) return;
+  const Vec2 a = topLeftPx(rect, frame_), b = bottomRightPx(rect, frame_);
   const float s = frame_.scale;
   const bool hovered = hover_.x >= a.x && hover_.x <= b.x && hover_.y >= a.y && hover_.y <= b.y;
   ImFont* font = font_ ? font_ : ImGui::GetFont();
-  auto text = [&](const std::string& str, float size, const Color& color, int align, float alpha) {
-    if (str.empty()) return;
-    const char* begin = str.c_str();
-    const char* end = begin + str.size();
-    float wrap = std::max(b.x - a.x, 1.0f);
+  // Text in the box lo..hi.
+  auto text = [&](const char* begin, const char* end, float size, const Color& color, int align, float alpha,
+                  Vec2 lo, Vec2 hi) {
+    if (begin == end) return;
+    size = std::max(size, kMinTextPx);
+    float wrap = std::max(hi.x - lo.x, 1.0f);
     ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, wrap, begin, end);
-    float y = (a.y + b.y - ts.y) * 0.5f;
+    float y = (lo.y + hi.y - ts.y) * 0.5f;
+    const float top = y;
+    float left = hi.x, right = lo.x;
     // Line by line, so that each wrapped line keeps the alignment.
     const float scale = size / font->FontSize;
     const ImU32 col = rgba(color, alpha);
@@ -130,83 +241,148 @@ void UiPainter::visit(SceneObject& o, Rect parent, ImDrawList& dl) {
       const char* shown = stop;
       while (shown > line && shown[-1] == ' ') --shown;
       float w = font->CalcTextSizeA(size, FLT_MAX, 0.0f, line, shown).x;
-      float x = align == 0 ? a.x : align == 2 ? b.x - w : (a.x + b.x - w) * 0.5f;
+      float x = align == 0 ? lo.x : align == 2 ? hi.x - w : (lo.x + hi.x - w) * 0.5f;
       dl.AddText(font, size, ImVec2(x, y), col, line, shown);
+      left = std::min(left, x);
+      right = std::max(right, x + w);
       y += size;
       line = next;
     }
+    if (report && right > left) report->add(node.object->path(), {left, top}, {right, y}, true, node.object);
+  };
+  auto box = [&](const char* what, bool opaque = false) {
+    if (report) report->add(node.object->path() + " " + what, a, b, false, node.object, opaque);
+  };
+  // The key that presses a control, in its top left or right corner.
+  auto keyCap = [&](const char* key, bool left) {
+    const float size = std::max(13.0f * s, 12.0f);
+    const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0.0f, key);
+    const float x0 = left ? a.x + 3.0f * s : b.x - ts.x - 8.0f * s;
+    const ImVec2 lo(x0, a.y + 3.0f * s), hi(x0 + ts.x + 5.0f * s, a.y + ts.y + 5.0f * s);
+    dl.AddRectFilled(lo, hi, IM_COL32(0, 0, 0, 110), 3.0f * s);
+    dl.AddText(font, size, ImVec2(lo.x + 2.5f * s, lo.y + 1.0f * s), IM_COL32(255, 255, 255, 200), key);
+    if (report) report->add(node.object->path() + " key", {lo.x, lo.y}, {hi.x, hi.y}, true, node.object);
   };
 
-  const bool selectable = o.getComponent<Button>() || o.getComponent<Toggle>() || o.getComponent<Slider>();
-  for (const auto& comp : o.components()) {
-    Component* c = comp.get();
+  for (std::uint32_t pi = node.first; pi < node.first + node.count; ++pi) {
+    const Part& part = parts_[pi];
+    Component* c = part.component;
     if (!c->isEnabled()) continue;
-    if (auto* img = dynamic_cast<Image*>(c)) {
-      Vec2 end = b;
-      if (img->filled) end.x = a.x + (b.x - a.x) * std::clamp(img->fillAmount, 0.0f, 1.0f);
-      if (end.x > a.x) dl.AddRectFilled(iv(a), iv(end), rgba(img->color), 4.0f * s);
-      // Panels catch presses, so controls behind a modal panel stay out of reach.
-      if (img->color.w > 0.05f && !selectable) building_.push_back({Ref<Component>(), a, b});
-    } else if (auto* btn = dynamic_cast<Button*>(c)) {
-      const bool live = btn->interactable;
-      Color base = live ? btn->color : Color{0.35f, 0.35f, 0.37f, btn->color.w};
-      if (live && hovered) base = shade(base, pressedControl_ == c ? 0.8f : 1.25f);
-      dl.AddRectFilled(iv(a), iv(b), rgba(base, live ? 1.0f : 0.6f), 8.0f * s);
-      dl.AddRect(iv(a), iv(b), rgba(Color{1, 1, 1, (live ? 0.5f : 0.15f) * btn->color.w}), 8.0f * s, 0,
-                 1.5f * s);
-      if (!btn->label.empty()) {
-        // Labels shrink to fit on one line rather than wrap out of the button.
-        float size = std::min(rect.h * 0.5f, 30.0f) * s;
-        float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, btn->label.c_str()).x;
-        float room = (b.x - a.x) * 0.9f;
-        if (width > room && width > 0.0f) size *= room / width;
-        text(btn->label, size, Color{1, 1, 1, 1}, 1, live ? 1.0f : 0.45f);
+    switch (part.kind) {
+      case Kind::Image: {
+        auto* img = static_cast<Image*>(c);
+        Vec2 end = b;
+        if (img->filled) end.x = a.x + (b.x - a.x) * std::clamp(img->fillAmount, 0.0f, 1.0f);
+        if (end.x > a.x) dl.AddRectFilled(iv(a), iv(end), rgba(img->color), 4.0f * s);
+        // Panels catch presses, so controls behind a modal panel stay out of reach.
+        if (img->color.w > 0.05f && !node.selectable) {
+          building_.push_back({Ref<Component>(), Kind::Image, a, b});
+          const Vec2 px = frame_.size * frame_.scale;
+          const bool whole = a.x <= 1.0f && a.y <= 1.0f && b.x >= px.x - 1.0f && b.y >= px.y - 1.0f;
+          // A dimming of the whole window starts a layer: its panel may cover the HUD.
+          if (report && whole && img->color.w >= 0.3f) report->backdrop();
+          box(whole ? "backdrop" : "image",
+              img->color.w >= 0.95f && (!img->filled || img->fillAmount >= 1.0f));
+        }
+        break;
       }
-      building_.push_back({Ref<Component>(c), a, b});
-    } else if (auto* sl = dynamic_cast<Slider*>(c)) {
-      const bool live = sl->interactable;
-      float range = sl->maxValue - sl->minValue;
-      float k = range != 0.0f ? std::clamp((sl->value - sl->minValue) / range, 0.0f, 1.0f) : 0.0f;
-      float midY = (a.y + b.y) * 0.5f, half = std::max((b.y - a.y) * 0.15f, 2.0f);
-      float knobX = a.x + (b.x - a.x) * k;
-      dl.AddRectFilled(ImVec2(a.x, midY - half), ImVec2(b.x, midY + half),
-                       rgba(Color{0.2f, 0.2f, 0.25f, 0.9f}), half);
-      dl.AddRectFilled(ImVec2(a.x, midY - half), ImVec2(knobX, midY + half),
-                       rgba(live ? Color{0.3f, 0.7f, 1.0f, 1.0f} : Color{0.5f, 0.5f, 0.5f, 1.0f}), half);
-      dl.AddCircleFilled(ImVec2(knobX, midY), (b.y - a.y) * 0.4f,
-                         rgba(live ? Color{1, 1, 1, 1} : Color{0.6f, 0.6f, 0.6f, 1}));
-      building_.push_back({Ref<Component>(c), a, b});
-    } else if (auto* tg = dynamic_cast<Toggle*>(c)) {
-      const bool live = tg->interactable;
-      float box = b.y - a.y;
-      ImVec2 bmin(a.x, a.y), bmax(a.x + box, b.y);
-      dl.AddRectFilled(bmin, bmax, rgba(Color{0.15f, 0.15f, 0.2f, 0.9f}), 4.0f * s);
-      dl.AddRect(bmin, bmax, rgba(Color{1, 1, 1, live ? 0.8f : 0.3f}), 4.0f * s, 0, 2.0f * s);
-      if (tg->isOn) {
-        float m = box * 0.22f;
-        dl.AddRectFilled(ImVec2(bmin.x + m, bmin.y + m), ImVec2(bmax.x - m, bmax.y - m),
-                         rgba(Color{0.3f, 0.85f, 0.4f, live ? 1.0f : 0.5f}), 2.0f * s);
+      case Kind::Button: {
+        auto* btn = static_cast<Button*>(c);
+        const bool live = btn->interactable;
+        Color baseColor = live ? btn->color : Color{0.35f, 0.35f, 0.37f, btn->color.w};
+        if (live && hovered) baseColor = shade(baseColor, pressedControl_ == c ? 0.8f : 1.25f);
+        dl.AddRectFilled(iv(a), iv(b), rgba(baseColor, live ? 1.0f : 0.6f), 8.0f * s);
+        dl.AddRect(iv(a), iv(b), rgba(Color{1, 1, 1, (live ? 0.5f : 0.15f) * btn->color.w}), 8.0f * s, 0,
+                   1.5f * s);
+        box("button");
+        Vec2 labelB = b;
+        if (part.extra == Extra::SoundState) {
+          // The setting's state, as the listener volume carries it.
+          const bool on = world.device().listenerVolume() > 0.0f;
+          const char* word = on ? "ON" : "OFF";
+          const float size = std::max(std::min(rect.size.y * 0.36f, 20.0f) * s, kMinTextPx);
+          const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0.0f, word);
+          const ImVec2 lo(b.x - ts.x - 18.0f * s, (a.y + b.y - ts.y) * 0.5f - 3.0f * s);
+          const ImVec2 hi(b.x - 6.0f * s, (a.y + b.y + ts.y) * 0.5f + 3.0f * s);
+          dl.AddRectFilled(lo, hi, on ? IM_COL32(60, 170, 80, 255) : IM_COL32(90, 90, 95, 255), 10.0f * s);
+          dl.AddText(font, size, ImVec2(lo.x + 6.0f * s, lo.y + 3.0f * s), IM_COL32(255, 255, 255, 255),
+                     word);
+          labelB.x = lo.x;
+        }
+        if (!btn->label.empty()) {
+          // Labels shrink to fit on one line rather than wrap out of the
+          // button, clear of a key shown in a corner.
+          float size = std::min(rect.size.y * 0.5f, 30.0f) * s;
+          float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, btn->label.c_str()).x;
+          const float capRoom =
+              part.extra == Extra::EscKey || part.extra == Extra::NumberKey ? 2.0f * 22.0f * s : 0.0f;
+          float room = std::max((labelB.x - a.x) * 0.9f - capRoom, 1.0f);
+          if (width > room && width > 0.0f) size *= room / width;
+          text(btn->label.c_str(), btn->label.c_str() + btn->label.size(), size, Color{1, 1, 1, 1}, 1,
+               live ? 1.0f : 0.45f, a, labelB);
+        }
+        if (part.extra == Extra::EscKey) keyCap("Esc", false);
+        if (part.extra == Extra::NumberKey) keyCap(part.key, true);
+        building_.push_back({Ref<Component>(c), Kind::Button, a, b, part.sounds});
+        break;
       }
-      if (!tg->label.empty()) {
-        dl.AddText(font, box * 0.6f, ImVec2(bmax.x + box * 0.3f, a.y + box * 0.2f),
-                   rgba(Color{1, 1, 1, live ? 1.0f : 0.5f}), tg->label.c_str());
+      case Kind::Slider: {
+        auto* sl = static_cast<Slider*>(c);
+        const bool live = sl->interactable;
+        float range = sl->maxValue - sl->minValue;
+        float k01 = range != 0.0f ? std::clamp((sl->value - sl->minValue) / range, 0.0f, 1.0f) : 0.0f;
+        float midY = (a.y + b.y) * 0.5f, half = std::max((b.y - a.y) * 0.15f, 2.0f);
+        float knobX = a.x + (b.x - a.x) * k01;
+        dl.AddRectFilled(ImVec2(a.x, midY - half), ImVec2(b.x, midY + half),
+                         rgba(Color{0.2f, 0.2f, 0.25f, 0.9f}), half);
+        dl.AddRectFilled(ImVec2(a.x, midY - half), ImVec2(knobX, midY + half),
+                         rgba(live ? Color{0.3f, 0.7f, 1.0f, 1.0f} : Color{0.5f, 0.5f, 0.5f, 1.0f}), half);
+        dl.AddCircleFilled(ImVec2(knobX, midY), (b.y - a.y) * 0.4f,
+                           rgba(live ? Color{1, 1, 1, 1} : Color{0.6f, 0.6f, 0.6f, 1}));
+        box("slider");
+        building_.push_back({Ref<Component>(c), Kind::Slider, a, b});
+        break;
       }
-      building_.push_back({Ref<Component>(c), a, b});
-    } else if (auto* t = dynamic_cast<Text*>(c)) {
-      text(t->text, static_cast<float>(std::max(t->fontSize, 4)) * s, t->color, t->alignment, 1.0f);
-    }
-  }
-  for (SceneObject* child : o.children()) {
-    if (child->getComponent<Canvas>()) {
-      visit(*child, Rect{0, 0, ReferenceFrame::kWidth, ReferenceFrame::kHeight}, dl);
-    } else {
-      visit(*child, rect, dl);
+      case Kind::Toggle: {
+        auto* tg = static_cast<Toggle*>(c);
+        const bool live = tg->interactable;
+        float side = b.y - a.y;
+        ImVec2 bmin(a.x, a.y), bmax(a.x + side, b.y);
+        dl.AddRectFilled(bmin, bmax, rgba(Color{0.15f, 0.15f, 0.2f, 0.9f}), 4.0f * s);
+        dl.AddRect(bmin, bmax, rgba(Color{1, 1, 1, live ? 0.8f : 0.3f}), 4.0f * s, 0, 2.0f * s);
+        if (tg->isOn) {
+          float m = side * 0.22f;
+          dl.AddRectFilled(ImVec2(bmin.x + m, bmin.y + m), ImVec2(bmax.x - m, bmax.y - m),
+                           rgba(Color{0.3f, 0.85f, 0.4f, live ? 1.0f : 0.5f}), 2.0f * s);
+        }
+        if (!tg->label.empty()) {
+          dl.AddText(font, std::max(side * 0.6f, kMinTextPx), ImVec2(bmax.x + side * 0.3f, a.y + side * 0.2f),
+                     rgba(Color{1, 1, 1, live ? 1.0f : 0.5f}), tg->label.c_str());
+        }
+        box("toggle");
+        building_.push_back({Ref<Component>(c), Kind::Toggle, a, b, true});
+        break;
+      }
+      case Kind::Text: {
+        auto* t = static_cast<Text*>(c);
+        const float size = static_cast<float>(std::max(t->fontSize, 4)) * s * k;
+        if (part.extra == Extra::Clock) {
+          char clock[16];
+          clockText(t->text, clock);
+          text(clock, clock + std::strlen(clock), size, t->color, t->alignment, 1.0f, a, b);
+        } else {
+          text(t->text.c_str(), t->text.c_str() + t->text.size(), size, t->color, t->alignment, 1.0f, a, b);
+        }
+        break;
+      }
     }
   }
 }
 
-void UiPainter::draw(World& world, ImDrawList& dl, const ReferenceFrame& frame) {
+void UiPainter::draw(World& world, const SceneIndex& index, ImDrawList& dl, const ReferenceFrame& frame,
+                     LayoutReport* report) {
   frame_ = frame;
+  resolve(index);
   ImVec2 mouse = ImGui::GetIO().MousePos;
   hover_ = Vec2{mouse.x, mouse.y};
   pressedControl_ = nullptr;
@@ -214,23 +390,8 @@ void UiPainter::draw(World& world, ImDrawList& dl, const ReferenceFrame& frame) 
     int h = hit(hover_);
     if (h >= 0) pressedControl_ = hits_[static_cast<std::size_t>(h)].control.get();
   }
-  canvases_.clear();
-  world.findObjectsOfType(canvases_);
-  // Only top-level canvases; nested ones draw inside their parent.
-  std::erase_if(canvases_, [](Canvas* c) {
-    SceneObject* p = c->object().parent();
-    return p && p->getComponentInParent<Canvas>();
-  });
-  // Stable by creation order among equal sort orders, without a buffer.
-  for (std::size_t i = 1; i < canvases_.size(); ++i) {
-    for (std::size_t j = i; j > 0 && canvases_[j - 1]->sortOrder > canvases_[j]->sortOrder; --j) {
-      std::swap(canvases_[j - 1], canvases_[j]);
-    }
-  }
   building_.clear();
-  for (Canvas* c : canvases_) {
-    visit(c->object(), Rect{0, 0, ReferenceFrame::kWidth, ReferenceFrame::kHeight}, dl);
-  }
+  for (std::size_t i = 0; i < nodes_.size(); ++i) drawNode(world, i, dl, report);
   hits_.swap(building_);
 }
 

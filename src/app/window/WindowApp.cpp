@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -19,14 +20,18 @@
 #include "app/runner/session_recorder.h"
 #include "app/window/GlRenderer.h"
 #include "app/window/HudOverlay.h"
+#include "app/window/LayoutReport.h"
 #include "app/window/Pointer.h"
 #include "app/window/SceneIndex.h"
 #include "app/window/Screenshot.h"
 #include "app/window/SdlAudio.h"
 #include "app/window/TouchControls.h"
+#include "app/window/UiFont.h"
 #include "app/window/UiPainter.h"
 #include "level/shooterGameController.h"
 #include "platform/audio.h"
+#include "platform/figure.h"
+#include "platform/packages/PlayerController.h"
 #include "platform/scene_manager.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -107,22 +112,6 @@ class Pointers {
   std::array<Pointer, 12> slots_{};
 };
 
-ImFont* loadFont() {
-  ImGuiIO& io = ImGui::GetIO();
-  const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                              "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"};
-  std::error_code ec;
-  for (const char* file : candidates) {
-    if (std::filesystem::is_regular_file(file, ec)) {
-      if (ImFont* f = io.Fonts->AddFontFromFileTTF(file, 32.0f)) return f;
-    }
-  }
-  ImFontConfig cfg;
-  cfg.SizePixels = 26.0f;
-  return io.Fonts->AddFontDefault(&cfg);
-}
-
 // The active button that calls op on the controller (with arg, when >= 0):
 // Esc presses it, so the key runs every call the scene put on the button.
 Button* sceneButton(const std::vector<Button*>& buttons, const char* op, int arg) {
@@ -136,8 +125,8 @@ Button* sceneButton(const std::vector<Button*>& buttons, const char* op, int arg
 }
 
 // Esc: pause in play, resume from the pause menu, through the scene's controls.
-void pauseKey(World& world, std::vector<Button*>& buttons, SessionRecorder* recorder) {
-  auto* game = world.findObjectOfType<shooterGameController>();
+void pauseKey(World& world, const SceneIndex& index, std::vector<Button*>& buttons, SessionRecorder* recorder) {
+  shooterGameController* game = SceneIndex::active(index.games);
   if (!game) return;
   using State = shooterGameController::GameState;
   buttons.clear();
@@ -176,6 +165,31 @@ void attachDevices(World& world) {
       std::make_unique<SdlAudio>(world.config().contentDir / "audio", SF_GENERATED_AUDIO_DIR, world.log()));
   world.audio().setMasterVolume(world.device().listenerVolume());
   for (AudioSource* a : sources) a->play();
+}
+
+// The last frame's layout and what stands under the player, for the checks
+// that read screenshots: "window W H", "clear R G B" and "horizon R G B"
+// (what shows where nothing was drawn), "player X Y ground 0|1", "fault ...".
+bool writeLayoutReport(const std::filesystem::path& file, const LayoutReport& layout, const SceneIndex& index,
+                       const GlRenderer& renderer, const ReferenceFrame& frame) {
+  std::ofstream out(file);
+  out << "window " << layout.window.x << " " << layout.window.y << "\n";
+  out << "scale " << frame.scale << "\n";
+  auto colour = [&](const char* what, Vec4 c) {
+    out << what << " " << static_cast<int>(c.x * 255.0f + 0.5f) << " "
+        << static_cast<int>(c.y * 255.0f + 0.5f) << " " << static_cast<int>(c.z * 255.0f + 0.5f) << "\n";
+  };
+  colour("clear", renderer.clearColor());
+  colour("horizon", renderer.horizonColor());
+  if (const PlayerController* pc = index.player()) {
+    const Vec3 feet = pc->transform().position();
+    Vec2 at{-1.0f};
+    const bool seen = renderer.worldToScreen(feet, at);
+    out << "player " << (seen ? at.x : -1.0f) << " " << (seen ? at.y : -1.0f) << " ground "
+        << (renderer.surfaceUnder(index, feet) ? 1 : 0) << "\n";
+  }
+  for (const std::string& f : layout.faults()) out << "fault " << f << "\n";
+  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -221,7 +235,7 @@ int WindowApp::run() {
   ImGui::GetIO().IniFilename = nullptr;
   ImGui_ImplSDL2_InitForOpenGL(window, gl);
   ImGui_ImplOpenGL3_Init("#version 330 core");
-  ImFont* font = loadFont();
+  ImFont* font = loadUiFont();
 
   int exitCode = 0;
   {
@@ -263,6 +277,10 @@ int WindowApp::run() {
     SDL_GameController* pad = nullptr;
     float volume = -1.0f;
 
+    // --layout-report: every frame's boxes are kept; the last one is written.
+    const bool reporting = !options_.layoutReport.empty();
+    LayoutReport layout;
+    double workTotal = 0.0, workMax = 0.0;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 started = last;
@@ -287,7 +305,7 @@ int WindowApp::run() {
             break;
           case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat && !scripted)
-              pauseKey(*world, escButtons, rec);
+              pauseKey(*world, index, escButtons, rec);
             if (!e.key.repeat && !scripted) controls.keyDown(e.key.keysym.scancode);
             break;
           case SDL_MOUSEBUTTONDOWN:
@@ -365,25 +383,26 @@ int WindowApp::run() {
       }
 
       // Pointers that went down belong to what they landed on.
-      controls.refresh(*world);
+      index.refresh(*world);
+      controls.refresh(*world, index, frame);
       for (Pointer& p : pointers.all()) {
         if (!p.pressed || p.owner != Pointer::Owner::None) continue;
         // In drawing order, topmost first.
         if (hud.hit(p.pos)) {
           p.owner = Pointer::Owner::Overlay;
-        } else if (int c = controls.hit(p.pos, frame); c != -1) {
-          p.owner = c == TouchControls::kStick ? Pointer::Owner::Stick : Pointer::Owner::Action;
-          p.target = c;
         } else if (int h = ui.hit(p.pos); h != UiPainter::kNone) {
           p.owner = Pointer::Owner::Ui;  // a panel that only swallows the press has no target
           p.target = h;
+        } else if (int c = controls.hit(p.pos, frame); c != -1) {
+          p.owner = c == TouchControls::kStick ? Pointer::Owner::Stick : Pointer::Owner::Action;
+          p.target = c;
         } else {
           p.owner = Pointer::Owner::Orbit;
         }
       }
       for (Pointer& p : pointers.all()) {
         if (p.owner == Pointer::Owner::Ui) ui.handle(p, rec);
-        if (p.owner == Pointer::Owner::Overlay) hud.handle(*world, p, rec);
+        if (p.owner == Pointer::Owner::Overlay) hud.handle(index, p, rec);
       }
       // A script owns the input while it drives the game.
       if (!scripted) controls.apply(*world, pointers.all(), frame, pad, dt);
@@ -398,18 +417,22 @@ int WindowApp::run() {
         world->audio().setMasterVolume(v);
         volume = v;
       }
-      float pulse = hud.update(*world, dt);
-
       index.refresh(*world);
-      renderer.draw(*world, index, drawW, drawH, winW, winH, pulse);
+      controls.refresh(*world, index, frame);
+      const float shake = hud.update(*world, index, dt);
+
+      renderer.draw(*world, index, drawW, drawH, winW, winH, shake);
       ImGui_ImplOpenGL3_NewFrame();
       ImGui_ImplSDL2_NewFrame();
       ImGui::NewFrame();
       ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-      hud.drawWorldLabels(*world, renderer, dl, frame);
-      ui.draw(*world, dl, frame);
-      controls.draw(dl, pointers.all(), frame);
-      hud.drawTop(*world, dl, frame);
+      // The controls lie under the scene's UI: a fade or a panel covers them.
+      LayoutReport* report = reporting ? &layout : nullptr;
+      if (report) layout.clear(Vec2{static_cast<float>(winW), static_cast<float>(winH)});
+      hud.drawWorldLabels(index, renderer, dl, frame, report);
+      controls.draw(dl, pointers.all(), frame, report);
+      ui.draw(*world, index, dl, frame, report);
+      hud.drawTop(index, dl, frame);
       ImGui::Render();
       ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
       pointers.endFrame();
@@ -423,18 +446,28 @@ int WindowApp::run() {
         }
       }
       SDL_GL_SwapWindow(window);
+      // The frame's own work, drawing finished, without the wait for the display.
+      glFinish();
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+      workTotal += spent;
+      workMax = std::max(workMax, spent);
       // Where the swap does not wait for the display (no vsync, or a
       // virtual one), wait out the rest of the display's frame ourselves.
-      if (!scripted) {
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < framePeriod - 0.001) SDL_Delay(static_cast<Uint32>((framePeriod - spent) * 1000.0));
+      if (!scripted && spent < framePeriod - 0.001) {
+        SDL_Delay(static_cast<Uint32>((framePeriod - spent) * 1000.0));
       }
     }
     if (rec) rec->end(*world);
     if (frames > 0) {
       double secs = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;
-      std::fprintf(stderr, "window: %ld frames in %.2f s, %.2f ms a frame\n", frames, secs,
-                   1000.0 * secs / frames);
+      std::fprintf(stderr,
+                   "window: %ld frames in %.2f s, %.2f ms a frame; work %.2f ms a frame, at most %.2f ms\n",
+                   frames, secs, 1000.0 * secs / static_cast<double>(frames),
+                   1000.0 * workTotal / static_cast<double>(frames), 1000.0 * workMax);
+    }
+    if (reporting && !writeLayoutReport(options_.layoutReport, layout, index, renderer, frame)) {
+      world->log().error("could not write the layout report " + options_.layoutReport.string());
+      if (exitCode == 0) exitCode = 1;
     }
     if (pad) SDL_GameControllerClose(pad);
     renderer.shutdown();

@@ -49,7 +49,11 @@ void MeleeInput::attack() {
     return;
   }
   if (Character* ch = object().getComponent<Character>()) {
-    if (ch->isDead || !ch->spendStamina(attackStaminaCost)) return;
+    if (ch->isDead) return;
+    if (!ch->spendStamina(attackStaminaCost)) {
+      ++attacksRefused;
+      return;
+    }
   }
   faceNearestTarget();
   int n = static_cast<int>(attackStates.size());
@@ -142,6 +146,7 @@ void MeleeInput::reflect(ClassBuilder<MeleeInput>& c) {
       .field("isBlocking", &MeleeInput::isBlocking)
       .field("comboIndex", &MeleeInput::comboIndex)
       .field("attacksStarted", &MeleeInput::attacksStarted)
+      .field("attacksRefused", &MeleeInput::attacksRefused)
       .op("openHitWindow", &MeleeInput::openHitWindow)
       .op("closeHitWindow", &MeleeInput::closeHitWindow)
       .op("attackEnd", &MeleeInput::attackEnd)

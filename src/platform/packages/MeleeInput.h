@@ -30,6 +30,7 @@ class MeleeInput final : public Component {
   bool isBlocking = false;   // read only
   int comboIndex = 0;        // read only: index of the current or last attack
   int attacksStarted = 0;    // read only
+  int attacksRefused = 0;    // read only: attacks that found too little stamina
 
   // Animation events.
   void openHitWindow();

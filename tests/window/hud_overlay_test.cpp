@@ -1,0 +1,85 @@
+// The HUD's cues, read from the game's state: the hurt flash whatever the
+// vibration setting, the shake only with a vibration and the cue of an
+// attack refused for want of stamina.
+// Built only with the window (SF_WINDOW).
+#ifdef SF_WINDOW_TESTS
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/window/HudOverlay.h"
+#include "app/window/SceneIndex.h"
+#include "game_registration.h"
+#include "platform/audio.h"
+#include "platform/packages/Character.h"
+#include "platform/packages/MeleeInput.h"
+#include "platform/packages/PlayerController.h"
+#include "platform/packages/registration.h"
+#include "platform/prefs.h"
+#include "platform/registration.h"
+#include "platform/world.h"
+#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
+
+namespace sf {
+namespace {
+
+class HudOverlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerPlatformComponents(registry);
+    registerPackageComponents(registry);
+    registerGameComponents(registry);
+    world = std::make_unique<World>(registry, WorldConfig{});
+    SceneObject& player = world->createObject("Player");
+    character = &player.addComponent<Character>();
+    player.addComponent<PlayerController>();
+    melee = &player.addComponent<MeleeInput>();
+    step();
+  }
+  float step() {
+    world->step(1.0f / 60.0f);
+    index.refresh(*world);
+    return hud.update(*world, index, 1.0f / 60.0f);
+  }
+  bool played(const char* clip) const {
+    const auto& p = world->audio().played();
+    return std::find(p.begin(), p.end(), clip) != p.end();
+  }
+
+  Registry registry;
+  std::unique_ptr<World> world;
+  Character* character = nullptr;
+  MeleeInput* melee = nullptr;
+  SceneIndex index;
+  HudOverlay hud;
+};
+
+TEST_F(HudOverlayTest, AHitFlashesWithVibrationOffAndOnlyAVibrationShakes) {
+  world->prefs().setInt(keys::Vibrate, 0);
+  character->currentHealth -= 10.0f;
+  EXPECT_EQ(step(), 0.0f) << "no shake without the setting";
+  EXPECT_GT(hud.hurt(), 0.0f) << "the flash does not wait for the setting";
+
+  world->prefs().setInt(keys::Vibrate, 1);
+  ASSERT_TRUE(Profile::vibrate(*world));
+  EXPECT_GT(step(), 0.0f);
+  for (int i = 0; i < 40; ++i) step();
+  EXPECT_EQ(hud.hurt(), 0.0f);
+  EXPECT_EQ(step(), 0.0f);
+}
+
+TEST_F(HudOverlayTest, AnAttackWithoutStaminaIsRefusedWithACue) {
+  character->currentStamina = 0.0f;
+  character->staminaRegenRate = 0.0f;
+  melee->attack();
+  EXPECT_EQ(melee->attacksRefused, 1);
+  EXPECT_EQ(melee->attacksStarted, 0);
+  step();
+  EXPECT_GT(hud.tired(), 0.0f);
+  EXPECT_TRUE(played("no_stamina"));
+}
+
+}  // namespace
+}  // namespace sf
+#endif  // SF_WINDOW_TESTS
