@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/object.h"
 #include "platform/packages/CameraController.h"
+#include "platform/physics.h"
 #include "platform/reflect.h"
 
 namespace sf {
@@ -10,6 +13,8 @@ namespace sf {
 // axis, pitched by verticalAngle, `height` above and `distance` away from it,
 // looking at the target. Outside code may write the four live values at any
 // time; the camera takes them up on its next frame. The look drag orbits it.
+// With avoidWalls a drawn solid between the target and the camera (not a
+// fighter) pulls the camera in front of it, looking the same way.
 class OrbitCamera final : public CameraController {
  public:
   Ref<SceneObject> target;
@@ -23,13 +28,19 @@ class OrbitCamera final : public CameraController {
   float maxVerticalAngle = 70.0f;
   float followSharpness = 0.0f;  // 0 snaps; otherwise exponential follow per second
   bool dragEnabled = true;
+  bool avoidWalls = false;
+  float wallMargin = 0.25f;  // kept between the camera and the wall
 
+  void created() override;
   void lateUpdate() override;
   static void reflect(ClassBuilder<OrbitCamera>& c);
 
  private:
+  Vec3 clearOf(Vec3 look, Vec3 pos);
+
   bool placed_ = false;
   Vec3 focus_{0.0f};
+  std::vector<RaycastHit> hits_;
 };
 
 }  // namespace sf
