@@ -196,6 +196,91 @@ float travel(const Prim& was, const Prim& now) {
   return std::numeric_limits<float>::infinity();
 }
 
+// Where a ray from `o` along the unit `d` first meets a shape, as a distance
+// along it; a ray that starts inside the shape passes through it (as Bullet's
+// rays do). False when it misses.
+bool raySphere(Vec3 o, Vec3 d, Vec3 c, float r, float& t) {
+  const Vec3 oc = o - c;
+  const float cc = glm::dot(oc, oc) - r * r;
+  if (cc < 0.0f) return false;
+  const float b = glm::dot(oc, d);
+  const float h = b * b - cc;
+  if (h < 0.0f || b > 0.0f) return false;
+  t = -b - std::sqrt(h);
+  return true;
+}
+
+bool rayPrim(const Prim& p, Vec3 o, Vec3 d, float& t, Vec3& normal) {
+  switch (p.kind) {
+    case Collider::Shape::Sphere:
+      if (!raySphere(o, d, p.a, p.r, t)) return false;
+      normal = glm::normalize(o + d * t - p.a);
+      return true;
+    case Collider::Shape::Capsule: {
+      const Vec3 q = closestOnSegment(o, p.a, p.b);
+      if (glm::dot(o - q, o - q) < p.r * p.r) return false;
+      bool any = false;
+      float best = 0.0f;
+      // The body: a cylinder about the segment, between its end planes.
+      const Vec3 ba = p.b - p.a, oa = o - p.a;
+      const float baba = glm::dot(ba, ba), bard = glm::dot(ba, d), baoa = glm::dot(ba, oa);
+      const float a = baba - bard * bard;
+      if (baba > 1e-12f && a > 1e-8f * baba) {
+        const float b = baba * glm::dot(d, oa) - baoa * bard;
+        const float c = baba * glm::dot(oa, oa) - baoa * baoa - p.r * p.r * baba;
+        const float h = b * b - a * c;
+        if (h >= 0.0f) {
+          const float tb = (-b - std::sqrt(h)) / a;
+          const float y = baoa + tb * bard;
+          if (tb >= 0.0f && y > 0.0f && y < baba) {
+            any = true;
+            best = tb;
+          }
+        }
+      }
+      for (const Vec3& end : {p.a, p.b}) {
+        float te = 0.0f;
+        if (raySphere(o, d, end, p.r, te) && (!any || te < best)) {
+          any = true;
+          best = te;
+        }
+      }
+      if (!any) return false;
+      t = best;
+      normal = glm::normalize(o + d * t - closestOnSegment(o + d * t, p.a, p.b));
+      return true;
+    }
+    case Collider::Shape::Box: {
+      const Quat inv = glm::inverse(p.rot);
+      const Vec3 lo = inv * (o - p.a), ld = inv * d;
+      if (glm::all(glm::lessThan(glm::abs(lo), p.half))) return false;
+      float enter = 0.0f, leave = std::numeric_limits<float>::infinity();
+      int axis = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (std::fabs(ld[i]) < 1e-12f) {
+          if (std::fabs(lo[i]) > p.half[i]) return false;
+          continue;
+        }
+        float t0 = (-p.half[i] - lo[i]) / ld[i], t1 = (p.half[i] - lo[i]) / ld[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+          enter = t0;
+          axis = i;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+      }
+      if (axis < 0) return false;
+      t = enter;
+      Vec3 n(0.0f);
+      n[axis] = ld[axis] > 0.0f ? -1.0f : 1.0f;
+      normal = p.rot * n;
+      return true;
+    }
+  }
+  return false;
+}
+
 struct AnyContact final : btCollisionWorld::ContactResultCallback {
   bool hit = false;
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
@@ -277,9 +362,12 @@ struct Physics::Impl {
   struct Hot {
     Prim prim;
     Vec3 fatLo{0.0f}, fatHi{0.0f};  // its box in the broadphase
+    Vec3 wasLo{0.0f}, wasHi{0.0f};  // the box it had at the last step, while fatStep is this one
     double odometer = 0.0;          // summed travel of its shape
     std::uint32_t shapeEpoch = 0;   // changes when its shape or size does
     std::uint32_t fatStep = 0;      // the step its box last changed in
+    std::uint32_t freshStep = 0;    // the step it came into the world for
+    std::uint32_t widenedStep = 0;  // the step its handlers came to react to more, or its tag changed
     std::uint64_t tagBit = 0;
     LayerMask layerBit = 0;
     Want want;
@@ -305,6 +393,36 @@ struct Physics::Impl {
     Vec3 dims{0.0f};
     Vec3 scale{0.0f};
     std::vector<int> pairs;  // its candidate pairs, by index
+    // The local poses `pose` was made from, the object's and its parents'.
+    struct Link {
+      const Transform* t = nullptr;
+      Vec3 position{0.0f};
+      Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+      Vec3 scale{0.0f};
+    };
+    static constexpr int kChain = 4;
+    Link chain[kChain];
+    int depth = -1;  // -1: too deep to tell, rebuilt each time
+
+    bool samePose(const Transform& t) const {
+      const Transform* at = &t;
+      int i = 0;
+      for (; at && i < kChain; at = at->parent(), ++i) {
+        const Link& l = chain[i];
+        if (l.t != at || l.position != at->localPosition || l.rotation != at->localRotation ||
+            l.scale != at->localScale)
+          return false;
+      }
+      return !at && i == depth;
+    }
+    void rememberPose(const Transform& t) {
+      const Transform* at = &t;
+      int i = 0;
+      for (; at && i < kChain; at = at->parent(), ++i) {
+        chain[i] = Link{at, at->localPosition, at->localRotation, at->localScale};
+      }
+      depth = at ? -1 : i;
+    }
   };
   // A trigger and a collider whose boxes meet: a candidate pair, and once
   // started a pair that raises events.
@@ -345,13 +463,19 @@ struct Physics::Impl {
   std::vector<Pair> pairs;
   std::vector<int> freePairs;
   std::vector<int> moved;      // slots whose box changed since the last step
-  std::vector<int> requeries;  // triggers that came to react to triggers
+  std::vector<int> requeries;  // colliders that others may react to more now, or that react to more
   std::vector<int> leavers;    // slots taken out of the world, kept for their exits
   std::vector<int> candidates;
   std::vector<Event> exits;   // this step's exits, the pass's and earlier ones
   std::vector<Event> events;  // this step's, in delivery order
   std::uint32_t stepCount = 1;
   int triggersWantingTriggers = 0;
+  // Changes to the solids, by cell of a hashed grid seen from above; cells
+  // that share a slot share a stamp, which only errs towards "changed".
+  static constexpr float kCell = 2.0f;
+  static constexpr std::size_t kCells = 4096;
+  std::vector<std::uint32_t> cellStamps = std::vector<std::uint32_t>(kCells, 0);
+  std::uint32_t solidStamp = 1;
 
   Impl() {
     solidBroadphase.m_deferedcollide = true;
@@ -373,6 +497,36 @@ struct Physics::Impl {
     for (std::size_t s = 0; s < entries.size(); ++s) {
       if (hot[s].inWorld) worldOf(static_cast<int>(s)).removeCollisionObject(&entries[s]->obj);
     }
+  }
+
+  static std::size_t cellOf(int x, int z) {
+    return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) &
+           (kCells - 1);
+  }
+  template <class Visit>
+  static void forCells(const Vec3& lo, const Vec3& hi, Visit visit) {
+    const int x0 = static_cast<int>(std::floor(lo.x / kCell)),
+              x1 = static_cast<int>(std::floor(hi.x / kCell));
+    const int z0 = static_cast<int>(std::floor(lo.z / kCell)),
+              z1 = static_cast<int>(std::floor(hi.z / kCell));
+    if (static_cast<std::int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) >= static_cast<std::int64_t>(kCells)) {
+      for (std::size_t i = 0; i < kCells; ++i) visit(i);
+      return;
+    }
+    for (int x = x0; x <= x1; ++x) {
+      for (int z = z0; z <= z1; ++z) visit(cellOf(x, z));
+    }
+  }
+  // A solid changed where `p` is (or was).
+  void stampSolid(const Prim& p) {
+    Vec3 lo(0.0f), hi(0.0f);
+    primBounds(p, lo, hi);
+    forCells(lo, hi, [&](std::size_t i) { cellStamps[i] = solidStamp; });
+  }
+  std::uint32_t lastChange(const Vec3& lo, const Vec3& hi) const {
+    std::uint32_t last = 0;
+    forCells(lo, hi, [&](std::size_t i) { last = std::max(last, cellStamps[i]); });
+    return last;
   }
 
   Entry& entry(int slot) { return *entries[static_cast<std::size_t>(slot)]; }
@@ -401,7 +555,6 @@ struct Physics::Impl {
     Entry& e = entry(slot);
     Hot& h = hotOf(slot);
     Collider& c = *e.collider;
-    const Mat4 m = c.transform().localToWorld();
     Vec3 dims(0.0f);
     switch (c.shape()) {
       case Collider::Shape::Box:
@@ -415,6 +568,10 @@ struct Physics::Impl {
         dims.y = static_cast<const CapsuleCollider&>(c).height;
         break;
     }
+    // Nothing in the chain of local poses moved: no matrix to build.
+    if (e.shape && dims == e.dims && c.center == e.center && e.samePose(c.transform())) return 0;
+    const Mat4 m = c.transform().localToWorld();
+    e.rememberPose(c.transform());
     const Vec3 scale(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
     // A turning object's scale wobbles in the last bits; that is no new shape.
     const bool scaled =
@@ -450,6 +607,14 @@ struct Physics::Impl {
     } else {
       h.odometer += travel(was, p);
     }
+    // A turn about an upright capsule's or a sphere's axis moves nothing.
+    if (!h.trigger && h.inWorld &&
+        (shapeChanged || was.a != p.a || was.b != p.b ||
+         (p.kind == Collider::Shape::Box && was.rot != p.rot))) {
+      ++solidStamp;
+      stampSolid(was);
+      stampSolid(p);
+    }
     btTransform t;
     t.setOrigin(toBt(primCenter(p)));
     t.setRotation(toBt(p.rot));
@@ -469,6 +634,10 @@ struct Physics::Impl {
         glm::all(glm::lessThanEqual(hi, h.fatHi)))
       return;
     const float margin = reshaped ? 1e-3f : kFatMargin;
+    if (h.fatStep != stepCount) {
+      h.wasLo = h.fatLo;
+      h.wasHi = h.fatHi;
+    }
     h.fatLo = lo - Vec3(margin);
     h.fatHi = hi + Vec3(margin);
     h.fatStep = stepCount;
@@ -489,6 +658,11 @@ struct Physics::Impl {
     const int group = h.trigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::DefaultFilter;
     worldOf(slot).addCollisionObject(&e.obj, group, btBroadphaseProxy::AllFilter);
     h.inWorld = true;
+    h.freshStep = stepCount;
+    if (!h.trigger) {
+      ++solidStamp;
+      stampSolid(h.prim);
+    }
     refreshBounds(slot, true);
   }
 
@@ -498,6 +672,10 @@ struct Physics::Impl {
     Entry& e = entry(slot);
     worldOf(slot).removeCollisionObject(&e.obj);
     h.inWorld = false;
+    if (!h.trigger) {
+      ++solidStamp;
+      stampSolid(h.prim);
+    }
     if (!e.leaving) {
       e.leaving = true;
       leavers.push_back(slot);
@@ -608,47 +786,59 @@ struct Physics::Impl {
     bp.aabbTest(toBt(lo), toBt(hi), g);
   }
 
-  // New candidate pairs for the colliders whose boxes changed: every trigger
-  // and solid whose boxes meet has a record, and two triggers have one while
-  // either reacts to triggers. A pair found now did not overlap before (its
-  // boxes did not meet), so its first overlap is an enter.
-  void findCandidates() {
-    for (const int slot : moved) {
-      Entry& e = entry(slot);
-      e.queued = false;
-      const Hot& h = hotOf(slot);
-      if (!e.used || !h.inWorld) continue;
-      const SceneObject* owner = h.owner;
-      if (!h.trigger) {
-        gatherAabb(triggerBroadphase, h.fatLo, h.fatHi);
-        for (const int t : candidates) {
-          if (hotOf(t).owner != owner) ensurePair(t, slot, true);
-        }
-        continue;
-      }
-      gatherAabb(solidBroadphase, h.fatLo, h.fatHi);
-      for (const int s : candidates) {
-        if (hotOf(s).owner != owner) ensurePair(slot, s, true);
-      }
-      if (triggersWantingTriggers > 0) pairTriggers(slot, true);
-    }
-    moved.clear();
-    // A trigger that came to react to triggers: those already inside enter silently.
-    for (const int slot : requeries) {
-      Entry& e = entry(slot);
-      e.requery = false;
-      if (e.used && hotOf(slot).inWorld) pairTriggers(slot, false);
-    }
-    requeries.clear();
+  // Whether a pair needs a record: a handler on either side reacts to the other.
+  bool wanted(int a, int b) const {
+    const Hot& x = hot[static_cast<std::size_t>(a)];
+    const Hot& y = hot[static_cast<std::size_t>(b)];
+    return x.owner != y.owner && (reacts(x, y) || reacts(y, x));
   }
 
-  void pairTriggers(int slot, bool known) {
+  // A record made now: whether the pair is known not to have overlapped at
+  // the last step (so that its overlap is an enter). It is when a side is new
+  // to the world, when the filters that want it are not new (a record would
+  // exist had the boxes met), or when the boxes did not meet then.
+  bool knownFor(int a, int b) const {
+    const Hot& x = hot[static_cast<std::size_t>(a)];
+    const Hot& y = hot[static_cast<std::size_t>(b)];
+    if (x.freshStep == stepCount || y.freshStep == stepCount) return true;
+    if (x.widenedStep != stepCount && y.widenedStep != stepCount) return true;
+    auto lo = [&](const Hot& h) { return h.fatStep == stepCount ? h.wasLo : h.fatLo; };
+    auto hi = [&](const Hot& h) { return h.fatStep == stepCount ? h.wasHi : h.fatHi; };
+    return !(glm::all(glm::lessThanEqual(lo(x), hi(y))) && glm::all(glm::lessThanEqual(lo(y), hi(x))));
+  }
+
+  void ensureWanted(int a, int b) {
+    if (wanted(a, b)) ensurePair(a, b, knownFor(a, b));
+  }
+
+  // Records for the pairs someone reacts to among those whose boxes meet
+  // `slot`'s: every such trigger-solid pair and trigger pair has one.
+  void pairAround(int slot) {
     const Hot& h = hotOf(slot);
+    if (!h.trigger) {
+      gatherAabb(triggerBroadphase, h.fatLo, h.fatHi);
+      for (const int t : candidates) ensureWanted(t, slot);
+      return;
+    }
+    gatherAabb(solidBroadphase, h.fatLo, h.fatHi);
+    for (const int s : candidates) ensureWanted(slot, s);
+    if (triggersWantingTriggers == 0) return;
     gatherAabb(triggerBroadphase, h.fatLo, h.fatHi);
     for (const int t : candidates) {
-      const Hot& o = hotOf(t);
-      if (t == slot || o.owner == h.owner || !(h.want.triggers || o.want.triggers)) continue;
-      ensurePair(std::min(slot, t), std::max(slot, t), known);
+      if (t != slot) ensureWanted(std::min(slot, t), std::max(slot, t));
+    }
+  }
+
+  // New records for the colliders whose boxes changed, and for those that
+  // others may react to more now (or that react to more).
+  void findCandidates() {
+    for (auto* list : {&moved, &requeries}) {
+      for (const int slot : *list) {
+        Entry& e = entry(slot);
+        e.queued = e.requery = false;
+        if (e.used && hotOf(slot).inWorld) pairAround(slot);
+      }
+      list->clear();
     }
   }
 
@@ -658,11 +848,20 @@ struct Physics::Impl {
     Entry& e = entry(slot);
     Hot& h = hotOf(slot);
     const SceneObject& o = *h.owner;
+    bool widened = false;
     if (!e.tagsRead || e.tagVersion != o.tagVersion()) {
+      const std::uint64_t tagBit = tags.bit(o.tag());
+      const LayerMask layer = layerOf(o);
+      widened = e.tagsRead && (tagBit != h.tagBit || layer != h.layerBit);
+      if (!h.trigger && layer != h.layerBit) {
+        // Masked queries may see it differently now.
+        ++solidStamp;
+        stampSolid(h.prim);
+      }
       e.tagsRead = true;
       e.tagVersion = o.tagVersion();
-      h.tagBit = tags.bit(o.tag());
-      h.layerBit = layerOf(o);
+      h.tagBit = tagBit;
+      h.layerBit = layer;
     }
     Want w;
     if (o.triggerHandlerCount() > 0) {
@@ -681,9 +880,15 @@ struct Physics::Impl {
         w.triggers |= f.triggers_;
       }
     }
-    if (h.trigger && w.triggers && !h.want.triggers && !e.requery) {
-      e.requery = true;
-      requeries.push_back(slot);
+    const Want& was = h.want;
+    widened = widened || (w.hooks && !was.hooks) || (w.tags & ~was.tags) || (w.layers & ~was.layers) ||
+              (w.anyTag && !was.anyTag) || (w.ownBody && !was.ownBody) || (w.triggers && !was.triggers);
+    if (widened && h.freshStep != stepCount) {
+      h.widenedStep = stepCount;
+      if (!e.requery) {
+        e.requery = true;
+        requeries.push_back(slot);
+      }
     }
     h.want = w;
     if (h.trigger && w.triggers) ++triggersWantingTriggers;
@@ -863,10 +1068,11 @@ struct Physics::Impl {
     }
     findCandidates();
     testPairs();
+    // What callbacks change from here on counts for the next step.
+    ++stepCount;
     order();
     dispatch();
     reap();
-    ++stepCount;
   }
 
   struct Query;
@@ -1026,6 +1232,28 @@ int Physics::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& ou
   return static_cast<int>(out.size());
 }
 
+bool Physics::probeDown(Vec3 from, float length, RaycastHit& hit, LayerMask mask, const SceneObject* ignore) {
+  if (!(length > 0.0f) || mask == 0) return false;
+  Impl& m = *impl_;
+  m.gatherAabb(m.solidBroadphase, from - Vec3(1e-4f, length, 1e-4f), from + Vec3(1e-4f, 0.0f, 1e-4f));
+  const Vec3 down = -kUp;
+  bool any = false;
+  for (const int s : m.candidates) {
+    const Impl::Hot& h = m.hotOf(s);
+    if (!h.inWorld || !(mask & layerOf(*h.owner))) continue;
+    if (ignore && (h.owner == ignore || h.owner->isChildOf(*ignore))) continue;
+    float t = 0.0f;
+    Vec3 n(0.0f);
+    if (!rayPrim(h.prim, from, down, t, n) || t > length || (any && t >= hit.distance)) continue;
+    any = true;
+    hit.collider = m.entry(s).collider;
+    hit.distance = t;
+    hit.point = from + down * t;
+    hit.normal = n;
+  }
+  return any;
+}
+
 bool Physics::capsuleCast(Vec3 from, float radius, float height, Vec3 delta, RaycastHit& hit, LayerMask mask,
                           const SceneObject* ignore) {
   const float length = glm::length(delta);
@@ -1049,6 +1277,9 @@ bool Physics::capsuleCast(Vec3 from, float radius, float height, Vec3 delta, Ray
 void Physics::syncTransforms() { impl_->sync(false); }
 
 void Physics::step() { impl_->step(); }
+
+std::uint32_t Physics::solidStamp() const { return impl_->solidStamp; }
+std::uint32_t Physics::lastSolidChange(Vec3 lo, Vec3 hi) const { return impl_->lastChange(lo, hi); }
 
 int Physics::triggerPairCount() const {
   return static_cast<int>(std::count_if(impl_->pairs.begin(), impl_->pairs.end(),

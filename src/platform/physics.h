@@ -151,6 +151,10 @@ class Physics {
   // All hits, nearest first; returns their number. `out` is cleared first.
   int raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RaycastHit>& out,
                  LayerMask mask = kAllLayers, bool hitTriggers = false);
+  // The first solid straight below `from` within `length`, by the exact
+  // shapes (a ground probe, cheaper than raycast): the same rules as raycast.
+  bool probeDown(Vec3 from, float length, RaycastHit& hit, LayerMask mask = kAllLayers,
+                 const SceneObject* ignore = nullptr);
   // Solid colliders overlapping a sphere (with `hitTriggers`, triggers too).
   // `out` is cleared first.
   int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers,
@@ -165,6 +169,14 @@ class Physics {
   void step();
   // Moves the shapes whose object moved since the last sync.
   void syncTransforms();
+
+  // A stamp that grows with every change to the solids (moved, reshaped,
+  // added, taken out), and the last stamp of the changes that touched a box,
+  // seen from above and rounded out to cells. A query that looked only
+  // inside the box still holds while the box's stamp stays at or below the
+  // stamp read when it was made.
+  std::uint32_t solidStamp() const;
+  std::uint32_t lastSolidChange(Vec3 lo, Vec3 hi) const;
 
   // Number of started trigger pairs after the last step.
   int triggerPairCount() const;

@@ -24,6 +24,7 @@ class Recorder final : public Component {
   std::string label;
   std::vector<Ref<SceneObject>> destroyOnEnter;
   std::vector<Ref<SceneObject>> deactivateOnEnter;
+  std::vector<Ref<SceneObject>> activateOnEnter;
   bool filtered = false;
   std::vector<std::string> tags;
   bool ownBody = false;
@@ -45,6 +46,9 @@ class Recorder final : public Component {
     }
     for (auto& r : deactivateOnEnter) {
       if (r) r->setActive(false);
+    }
+    for (auto& r : activateOnEnter) {
+      if (r) r->setActive(true);
     }
   }
   void triggerStay(Collider& other) override { note("stay", other); }
@@ -200,6 +204,26 @@ TEST_F(PhysicsTest, DeactivatedSideLeavesWithExitForTheSurvivorOnly) {
   world().find("/Sensor")->setActive(false);
   step();
   EXPECT_EQ(take(), Log{"Guest.exit:Sensor"});
+}
+
+// A trigger switched back on by another trigger's callback, with a visitor
+// standing in it, meets the visitor again at the next step.
+TEST_F(PhysicsTest, TriggerSwitchedOnFromACallbackEntersWhatIsInside) {
+  body<SphereCollider>("Sensor", {0, 0, 0}, true);
+  body<SphereCollider>("Guest", {0.5f, 0, 0});
+  body<SphereCollider>("Switch", {10, 0, 0}, true);
+  world().find("/Switch")->getComponent<Recorder>()->activateOnEnter = {world().find("/Sensor")};
+  auto& foot = body<SphereCollider>("Foot", {20, 0, 0}, false, false);
+  step();
+  EXPECT_EQ(take(), (Log{"Sensor.enter:Guest", "Guest.enter:Sensor"}));
+  world().find("/Sensor")->setActive(false);
+  step();
+  EXPECT_EQ(take(), Log{"Guest.exit:Sensor"});
+  foot.transform().localPosition = {10, 0, 0};
+  step();
+  EXPECT_EQ(take(), Log{"Switch.enter:Foot"});
+  step();
+  EXPECT_EQ(take(), (Log{"Sensor.enter:Guest", "Guest.enter:Sensor", "Switch.stay:Foot"}));
 }
 
 TEST_F(PhysicsTest, DestroyedSideLeavesSilently) {
@@ -418,6 +442,59 @@ TEST_F(PhysicsTest, OverlapSphereFindsSolidsByExactShape) {
   EXPECT_EQ(physics().overlapSphere({0, 0, 0}, 2.0f, out, ~layerBit(2)), 2);
   EXPECT_EQ(physics().overlapSphere({0, 0, 0}, 2.0f, out, kAllLayers, true), 4);
   (void)pillar;
+}
+
+// The ground probe finds what a downward ray finds, from the exact shapes.
+TEST_F(PhysicsTest, ProbeDownMeetsWhatARayMeets) {
+  auto& ground = body<BoxCollider>("Ground", {0, -3.5f, 0}, false, false);
+  ground.size = {40, 1, 40};
+  auto& ball = body<SphereCollider>("Ball", {0, 0, 0}, false, false);
+  ball.radius = 1.0f;
+  auto& post = body<CapsuleCollider>("Post", {5, 0, 0}, false, false);  // segment y -0.5..0.5, radius 0.5
+  auto& log = body<CapsuleCollider>("Log", {8, 0, 0}, false, false);
+  log.transform().setEulerAngles({0, 0, 90});
+  auto& turned = body<BoxCollider>("Turned", {-5, 0, 0}, false, false);
+  turned.size = {2, 2, 2};
+  turned.transform().setEulerAngles({0, 45, 0});
+  auto& tilted = body<BoxCollider>("Tilted", {-9, 0, 0}, false, false);
+  tilted.size = {2, 2, 2};
+  tilted.transform().setEulerAngles({30, 0, 0});
+  physics().syncTransforms();
+  struct Case {
+    const char* what;
+    Vec3 from;
+    float length;
+    const Collider* expected;
+    float distance;  // < 0: compare with the ray's
+    const SceneObject* ignore;
+  };
+  const Case cases[] = {
+      {"flat ground", {3, 2, 12}, 10, &ground, 5.0f, nullptr},
+      {"sphere top", {0.6f, 3, 0}, 10, &ball, 2.2f, nullptr},
+      {"capsule cap", {5.3f, 3, 0}, 10, &post, 2.1f, nullptr},
+      {"lying capsule", {8.4f, 3, 0.2f}, 10, &log, 3.0f - std::sqrt(0.21f), nullptr},
+      {"turned box", {-5, 3, 0.9f}, 10, &turned, 2.0f, nullptr},
+      {"tilted box", {-9, 3, 0.3f}, 10, &tilted, -1.0f, nullptr},
+      {"from inside the ball", {0.1f, 0.5f, 0}, 10, &ground, 3.5f, nullptr},
+      {"ignoring the ball", {0, 3, 0}, 10, &ground, 6.0f, &ball.object()},
+      {"too short", {0, 3, 0}, 1.5f, nullptr, 0.0f, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit probe, ray;
+    const bool got = physics().probeDown(c.from, c.length, probe, kAllLayers, c.ignore);
+    const bool rayGot = physics().raycast(c.from, {0, -1, 0}, c.length, ray, kAllLayers, false, c.ignore);
+    ASSERT_EQ(got, c.expected != nullptr);
+    ASSERT_EQ(rayGot, got);
+    if (!got) continue;
+    EXPECT_EQ(probe.collider, c.expected);
+    EXPECT_EQ(ray.collider, c.expected);
+    EXPECT_NEAR(probe.distance, ray.distance, 5e-3f);  // Bullet rounds curved shapes
+    if (c.distance >= 0.0f) {
+      EXPECT_NEAR(probe.distance, c.distance, 1e-4f);
+    }
+    EXPECT_NEAR(probe.point.y, c.from.y - probe.distance, 1e-5f);
+  }
 }
 
 TEST_F(PhysicsTest, CapsuleCastStopsAtWallsAndIgnoresItsOwner) {
