@@ -13,6 +13,7 @@
 #include "platform/packages/LocalClock.h"
 #include "platform/packages/MeleeInput.h"
 #include "platform/packages/RangedWeapon.h"
+#include "platform/packages/SimpleTargetSensor.h"
 #include "platform/packages/Tween.h"
 #include "platform/packages/WaypointArea.h"
 #include "platform/physics.h"
@@ -210,6 +211,74 @@ TEST_F(PackagesTest, PausedLocalClockFreezesAiMovementAndAnimator) {
   frames(30);
   EXPECT_GT(o.transform().position().x, x0 + 0.1f);
   EXPECT_EQ(o.getComponent<Animator>()->clockScale(), 1.0f);
+}
+
+TEST_F(PackagesTest, AnimatorsJoiningAPausedClockStayPaused) {
+  SceneObject& o = fighter("Enemy");
+  auto& clock = o.addComponent<LocalClock>();
+  SceneObject& hidden = world().createObject("Hidden", &o);
+  hidden.setActive(false);
+  auto& hiddenAnim = hidden.addComponent<Animator>();
+  clock.paused = true;
+  frames(1);
+  EXPECT_EQ(o.getComponent<Animator>()->clockScale(), 0.0f);
+  SceneObject& late = world().createObject("Late", &o);
+  auto& lateAnim = late.addComponent<Animator>();
+  frames(1);
+  EXPECT_EQ(lateAnim.clockScale(), 0.0f);
+  hidden.setActive(true);
+  frames(1);
+  EXPECT_EQ(hiddenAnim.clockScale(), 0.0f);
+  clock.paused = false;
+  frames(1);
+  EXPECT_EQ(lateAnim.clockScale(), 1.0f);
+  EXPECT_EQ(hiddenAnim.clockScale(), 1.0f);
+}
+
+// A character that stands still does not probe the ground each frame, yet
+// follows its floor when the floor goes or moves.
+TEST_F(PackagesTest, StillCharacterFollowsItsFloor) {
+  ground();
+  SceneObject& crate = world().createObject("Crate");
+  crate.transform().localPosition = {0.0f, 0.5f, 0.0f};
+  crate.addComponent<BoxCollider>().size = {2.0f, 1.0f, 2.0f};
+  SceneObject& o = fighter("Enemy");
+  o.transform().localPosition = {0.0f, 1.0f, 0.0f};
+  frames(30);
+  EXPECT_NEAR(o.transform().position().y, 1.0f, 1e-4f);
+  crate.transform().localPosition = {0.0f, 0.3f, 0.0f};
+  frames(30);
+  EXPECT_NEAR(o.transform().position().y, 0.8f, 1e-4f);
+  crate.setActive(false);
+  frames(60);
+  EXPECT_NEAR(o.transform().position().y, 0.0f, 1e-4f);
+}
+
+// An enemy whose sensor looks for its own tag finds the others, never itself.
+TEST_F(PackagesTest, SensorOnACharacterNeverTracksItsOwnBody) {
+  ground();
+  SceneObject* fighters[2];
+  for (int i = 0; i < 2; ++i) {
+    SceneObject& o = world().createDormant(i == 0 ? "A" : "B");
+    o.setTag("Enemy");
+    o.transform().localPosition = {i * 3.0f, 0.0f, 0.0f};
+    o.addComponent<CapsuleCollider>().center = {0.0f, 0.9f, 0.0f};
+    o.addComponent<Animator>();
+    o.addComponent<Character>();
+    o.addComponent<AICharacter>().tagsToDetect = {"Enemy"};
+    SceneObject& sensor = world().createDormant("Sensor", &o);
+    sensor.transform().localPosition = {0.0f, 1.0f, 0.0f};
+    sensor.addComponent<SphereCollider>().isTrigger = true;
+    sensor.addComponent<SimpleTargetSensor>();
+    o.wake();
+    fighters[i] = &o;
+  }
+  frames(3);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(fighters[i]->findChild("Sensor")->getComponent<SimpleTargetSensor>()->trackedCount, 1);
+    EXPECT_EQ(fighters[i]->getComponent<AICharacter>()->target.get(), fighters[1 - i]);
+  }
 }
 
 TEST_F(PackagesTest, AiStartsWhenActivatedAndFollowsAReplacedRoute) {

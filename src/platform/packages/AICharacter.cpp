@@ -167,7 +167,7 @@ void AICharacter::update() {
   if (anim && (statesFor_ != anim->controllerGeneration() || attackStateIds_.size() != attackStates.size())) {
     resolveStates();
   }
-  float dt = world().time().deltaTime * LocalClock::scaleFor(object());
+  float dt = world().time().deltaTime * LocalClock::scaleFor(object(), clock_);
   if (dt <= 0.0f) return;
   motor_.radius = capsuleRadius;
   motor_.height = capsuleHeight;
@@ -205,7 +205,11 @@ void AICharacter::update() {
   if (TargetProvider* p = targetProvider()) t = p->nearestTarget(tagsToDetect);
   if (!t) t = target.get();
   if (t) {
-    Character* tc = t->getComponentInParent<Character>();
+    if (t != targetLookedUp_) {
+      targetLookedUp_ = t;
+      targetCharacter_ = {};
+    }
+    Character* tc = targetCharacter_.get(world(), [t] { return t->getComponentInParent<Character>(); });
     if (!tc || tc->isDead || !t->activeInHierarchy()) t = nullptr;
   }
   target = t;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cached_lookup.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/packages/CharacterMotor.h"
@@ -12,6 +13,7 @@
 
 namespace sf {
 
+class LocalClock;
 class TargetProvider;
 class Character;
 class Animator;
@@ -65,6 +67,9 @@ class AICharacter final : public Component {
   static void reflect(ClassBuilder<AICharacter>& c);
 
  private:
+  CachedLookup<LocalClock> clock_;
+  CachedLookup<Character> targetCharacter_;
+  const SceneObject* targetLookedUp_ = nullptr;
   enum class Locomotion { None, Idle, Walk, Run };
   void initProvider();
   // Finds the character and animator (at enable, or when this object's

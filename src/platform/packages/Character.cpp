@@ -33,7 +33,7 @@ void Character::created() { switchedOff_.reserve(16); }
 void Character::update() {
   checkLife();
   if (isDead) return;
-  float dt = world().time().deltaTime * LocalClock::scaleFor(object());
+  float dt = world().time().deltaTime * LocalClock::scaleFor(object(), clock_);
   sinceSpend_ += dt;
   if (sinceSpend_ >= staminaRegenDelay && currentStamina < maxStamina) {
     currentStamina = std::min(maxStamina, currentStamina + staminaRegenRate * dt);

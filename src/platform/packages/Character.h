@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cached_lookup.h"
 #include "platform/component.h"
 #include "platform/packages/DamageRecord.h"
 #include "platform/reflect.h"
@@ -11,6 +12,7 @@
 
 namespace sf {
 
+class LocalClock;
 class Collider;
 
 // Health and stamina of a player or AI character. Game code writes
@@ -75,6 +77,7 @@ class Character final : public Component {
   static void reflect(ClassBuilder<Character>& c);
 
  private:
+  CachedLookup<LocalClock> clock_;
   void checkLife();
   void die();
   void revive();

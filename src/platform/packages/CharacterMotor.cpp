@@ -8,12 +8,30 @@ namespace sf {
 
 namespace {
 constexpr float kSkin = 0.02f;
-
-bool ownedBy(const Collider* c, const SceneObject& self) {
-  const SceneObject& o = c->object();
-  return &o == &self || o.isChildOf(self);
-}
 }  // namespace
+
+bool CharacterMotor::probeGround(Physics& physics, const SceneObject& self, Vec3 from, float length,
+                                 Vec3& point) {
+  Ground& g = ground_;
+  // The probe is a vertical segment: the cells under its foot say whether
+  // anything it could meet moved since.
+  if (g.valid && from == g.from && mask == g.mask && (g.found ? g.distance <= length : length <= g.length) &&
+      physics.lastSolidChange(from - Vec3(0.0f, std::max(length, g.length), 0.0f), from) <= g.stamp) {
+    point = g.point;
+    return g.found;
+  }
+  RaycastHit hit;
+  g.found = physics.probeDown(from, length, hit, mask, &self);
+  g.valid = true;
+  g.from = from;
+  g.length = length;
+  g.distance = hit.distance;
+  g.point = hit.point;
+  g.mask = mask;
+  g.stamp = physics.solidStamp();
+  point = hit.point;
+  return g.found;
+}
 
 void CharacterMotor::move(SceneObject& object, Vec3 planar, float dt) {
   Physics& physics = object.world().physics();
@@ -53,17 +71,10 @@ void CharacterMotor::move(SceneObject& object, Vec3 planar, float dt) {
   float dy = verticalSpeed * dt;
   float above = stepHeight + 0.05f;
   float probe = above + std::max(-dy, 0.0f) + (grounded ? groundSnap : 0.01f);
-  hits_.clear();
-  physics.raycastAll(pos + Vec3{0.0f, above, 0.0f}, -kUp, probe, hits_, mask);
-  const RaycastHit* ground = nullptr;
-  for (const RaycastHit& h : hits_) {
-    if (h.collider && !ownedBy(h.collider, object)) {
-      ground = &h;
-      break;
-    }
-  }
-  if (ground && verticalSpeed <= 0.0f) {
-    pos.y = ground->point.y;
+  Vec3 ground(0.0f);
+  const bool found = probeGround(physics, object, pos + Vec3{0.0f, above, 0.0f}, probe, ground);
+  if (found && verticalSpeed <= 0.0f) {
+    pos.y = ground.y;
     verticalSpeed = 0.0f;
     grounded = true;
   } else {

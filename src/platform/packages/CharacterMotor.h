@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <cstdint>
 
 #include "platform/math.h"
 #include "platform/physics.h"
@@ -22,8 +22,6 @@ class CharacterMotor {
   float groundSnap = 0.3f;
   LayerMask mask = kAllLayers;
 
-  CharacterMotor() { hits_.reserve(8); }
-
   bool grounded = false;
   float verticalSpeed = 0.0f;
 
@@ -35,7 +33,20 @@ class CharacterMotor {
   }
 
  private:
-  std::vector<RaycastHit> hits_;
+  // The last ground probe: taken again only when the character moved, the
+  // probe grew past it, or a solid changed under it since.
+  struct Ground {
+    bool valid = false;
+    bool found = false;
+    Vec3 from{0.0f};
+    float length = 0.0f;
+    float distance = 0.0f;
+    Vec3 point{0.0f};
+    LayerMask mask = 0;
+    std::uint32_t stamp = 0;
+  };
+  bool probeGround(Physics& physics, const SceneObject& self, Vec3 from, float length, Vec3& point);
+  Ground ground_;
 };
 
 }  // namespace sf

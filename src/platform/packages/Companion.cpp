@@ -28,7 +28,7 @@ void Companion::update() {
     locomotion_ = nullptr;  // the fight picks the animation; follow picks it again after
     return;
   }
-  float dt = world().time().deltaTime * LocalClock::scaleFor(object());
+  float dt = world().time().deltaTime * LocalClock::scaleFor(object(), clock_);
   if (dt <= 0.0f) return;
   Vec3 planar{0.0f};
   const char* anim = "Idle";

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/cached_lookup.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/packages/CharacterMotor.h"
 #include "platform/reflect.h"
 
 namespace sf {
+
+class LocalClock;
 
 // A friendly AI that follows the player while in its follow state. An
 // AICharacter on the same character fights for it: while that has a target
@@ -28,6 +31,7 @@ class Companion final : public Component {
   static void reflect(ClassBuilder<Companion>& c);
 
  private:
+  CachedLookup<LocalClock> clock_;
   CharacterMotor motor_;
   const char* locomotion_ = nullptr;
 };

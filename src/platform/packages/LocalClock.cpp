@@ -14,16 +14,23 @@ float LocalClock::scaleFor(const SceneObject& o) {
   return c && c->isEnabled() ? c->scale() : 1.0f;
 }
 
+float LocalClock::scaleFor(const SceneObject& o, CachedLookup<LocalClock>& cache) {
+  const LocalClock* c = cache.get(o.world(), [&] { return o.getComponentInParent<LocalClock>(); });
+  return c && c->isEnabled() ? c->scale() : 1.0f;
+}
+
 void LocalClock::applyToAnimators() {
-  // Walks the tree by hand: no allocation each frame.
-  struct Walk {
-    static void apply(const SceneObject& o, float s) {
-      if (!o.activeInHierarchy()) return;
-      if (Animator* a = o.getComponent<Animator>()) a->setClockScale(s);
-      for (const SceneObject* c : o.children()) apply(*c, s);
-    }
-  };
-  Walk::apply(object(), scale());
+  const std::uint64_t structure = world().structureVersion();
+  const float s = scale();
+  if (structure == structure_ && s == applied_) return;
+  if (structure != structure_) {
+    structure_ = structure;
+    animators_.clear();
+    object().getComponentsInChildren(animators_, true);
+  }
+  // Inactive ones too: they wake up on the clock they belong to.
+  for (Animator* a : animators_) a->setClockScale(s);
+  applied_ = s;
 }
 
 // Both before and after the frame's updates, so a flag written by any
@@ -32,13 +39,10 @@ void LocalClock::update() { applyToAnimators(); }
 void LocalClock::lateUpdate() { applyToAnimators(); }
 
 void LocalClock::disabled() {
-  struct Walk {
-    static void apply(const SceneObject& o) {
-      if (Animator* a = o.getComponent<Animator>()) a->setClockScale(1.0f);
-      for (const SceneObject* c : o.children()) apply(*c);
-    }
-  };
-  Walk::apply(object());
+  animators_.clear();
+  object().getComponentsInChildren(animators_, true);
+  for (Animator* a : animators_) a->setClockScale(1.0f);
+  applied_ = -1.0f;
 }
 
 void LocalClock::reflect(ClassBuilder<LocalClock>& c) {

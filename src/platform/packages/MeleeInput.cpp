@@ -99,7 +99,7 @@ void MeleeInput::started() { nearby_.reserve(16); }
 
 void MeleeInput::update() {
   const Input& in = world().input();
-  float dt = world().time().deltaTime * LocalClock::scaleFor(object());
+  float dt = world().time().deltaTime * LocalClock::scaleFor(object(), clock_);
   sinceAttackEnd_ += dt;
   Animator* anim = object().getComponentInChildren<Animator>();
 

@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/cached_lookup.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
 
 namespace sf {
+
+class LocalClock;
 
 // The player's melee: the attack action plays the combo states in turn (a
 // press during the last part of an attack queues the next), whose animation
@@ -45,6 +48,7 @@ class MeleeInput final : public Component {
   static void reflect(ClassBuilder<MeleeInput>& c);
 
  private:
+  CachedLookup<LocalClock> clock_;
   void faceNearestTarget();
   std::vector<Collider*> nearby_;
   bool queued_ = false;

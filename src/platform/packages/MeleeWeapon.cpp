@@ -26,12 +26,12 @@ void MeleeWeapon::created() {
 
 void MeleeWeapon::update() {
   if (!hitWindowOpen) return;
-  Character* owner = object().getComponentInParent<Character>();
+  Character* owner = owner_.get(world(), [this] { return object().getComponentInParent<Character>(); });
   if (owner && owner->isDead) {
     hitWindowOpen = false;
     return;
   }
-  if (LocalClock::scaleFor(object()) <= 0.0f) return;  // frozen mid-swing
+  if (LocalClock::scaleFor(object(), clock_) <= 0.0f) return;  // frozen mid-swing
   Vec3 point = transform().transformPoint(tip);
   overlaps_.clear();
   world().physics().overlapSphere(point, reach, overlaps_);

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/cached_lookup.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
 
 namespace sf {
 
+class LocalClock;
 class Character;
 
 // A sword or claw: while its hit window is open it damages each character
@@ -35,6 +37,8 @@ class MeleeWeapon final : public Component {
   static void reflect(ClassBuilder<MeleeWeapon>& c);
 
  private:
+  CachedLookup<LocalClock> clock_;
+  CachedLookup<Character> owner_;
   std::vector<Collider*> overlaps_;
   std::vector<Character*> hit_;
 };

@@ -89,7 +89,7 @@ void PlayerController::update() {
   motor_.gravity = gravity;
   motor_.mask = static_cast<LayerMask>(groundMask);
 
-  float dt = world().time().deltaTime * LocalClock::scaleFor(object());
+  float dt = world().time().deltaTime * LocalClock::scaleFor(object(), clock_);
   if (dt <= 0.0f) return;
   // A camera placed after us (a rig attached later) is picked up within half
   // a second; a view switched off for another, at once.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/cached_lookup.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/packages/CharacterMotor.h"
@@ -9,6 +10,7 @@
 
 namespace sf {
 
+class LocalClock;
 class Animator;
 class Camera;
 class Character;
@@ -53,6 +55,7 @@ class PlayerController final : public Component {
   static void reflect(ClassBuilder<PlayerController>& c);
 
  private:
+  CachedLookup<LocalClock> clock_;
   void setLocomotionState(const char* state);
   void findViewCamera();
   CharacterMotor motor_;

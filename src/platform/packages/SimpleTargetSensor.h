@@ -22,7 +22,7 @@ class SimpleTargetSensor final : public Component, public TargetProvider {
   void noticeAttacker(SceneObject* attacker) override;
   SceneObject* nearestTarget(const std::vector<std::string>& tags) override;
 
-  void created() override;
+  void destroyed() override;
   void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
   void triggerExit(Collider& other) override;
@@ -30,7 +30,15 @@ class SimpleTargetSensor final : public Component, public TargetProvider {
 
  private:
   bool listed(const std::string& tag) const;
-  std::vector<Ref<SceneObject>> tracked_;
+  bool tracks(const SceneObject* o) const;
+  void track(SceneObject* o);
+  template <class Drop>
+  void untrackIf(Drop drop);
+  // The tracked objects, in the order they came, as a list in a pool that
+  // all sensors share (world().runState): a crowd gathering round one
+  // sensor takes room another gave back instead of growing its own list.
+  int first_ = -1;
+  int last_ = -1;
 };
 
 }  // namespace sf
