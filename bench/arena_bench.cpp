@@ -92,20 +92,47 @@ struct Placed {
   std::vector<float> routeYaw;
 };
 
+// Boxes scattered at random; each enemy on a route of its own (8 m, any
+// heading) that keeps clear of them, as a level's patrols would.
 Placed place(const ArenaSpec& spec) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> xz(-spec.side / 2, spec.side / 2), yaw(0.0f, 360.0f);
   Placed p;
-  for (int i = 0; i < spec.boxes(); ++i) p.boxes.push_back({xz(rng), 1.0f, xz(rng)});
-  // Characters start clear of the boxes (a 2 m box and a 0.4 m capsule).
+  constexpr float kBucket = 4.0f;
+  const int n = static_cast<int>(std::ceil(spec.side / kBucket)) + 2;
+  std::vector<std::vector<Vec3>> buckets(static_cast<std::size_t>(n * n));
+  auto bucket = [&](float x, float z) -> std::vector<Vec3>& {
+    const int bx = std::clamp(static_cast<int>((x + spec.side / 2) / kBucket) + 1, 0, n - 1);
+    const int bz = std::clamp(static_cast<int>((z + spec.side / 2) / kBucket) + 1, 0, n - 1);
+    return buckets[static_cast<std::size_t>(bz * n + bx)];
+  };
+  for (int i = 0; i < spec.boxes(); ++i) {
+    p.boxes.push_back({xz(rng), 1.0f, xz(rng)});
+    bucket(p.boxes.back().x, p.boxes.back().z).push_back(p.boxes.back());
+  }
+  // A 2 m box, a 0.4 m capsule and a little room.
+  auto clear = [&](Vec3 c) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dz = -1; dz <= 1; ++dz) {
+        for (const Vec3& b : bucket(c.x + dx * kBucket, c.z + dz * kBucket)) {
+          if (std::fabs(b.x - c.x) < 1.6f && std::fabs(b.z - c.z) < 1.6f) return false;
+        }
+      }
+    }
+    return true;
+  };
   while (static_cast<int>(p.characters.size()) < spec.characters) {
     const Vec3 c{xz(rng), 0.0f, xz(rng)};
-    const bool clear = std::none_of(p.boxes.begin(), p.boxes.end(), [&](const Vec3& b) {
-      return std::fabs(b.x - c.x) < 1.6f && std::fabs(b.z - c.z) < 1.6f;
-    });
-    if (!clear) continue;
-    p.characters.push_back(c);
-    p.routeYaw.push_back(yaw(rng));
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      const float heading = yaw(rng);
+      const Vec3 dir(std::cos(glm::radians(heading)), 0.0f, -std::sin(glm::radians(heading)));
+      bool ok = true;
+      for (float t = -4.0f; t <= 4.0f && ok; t += 0.5f) ok = clear(c + dir * t);
+      if (!ok) continue;
+      p.characters.push_back(c);
+      p.routeYaw.push_back(heading);
+      break;
+    }
   }
   return p;
 }
@@ -200,6 +227,15 @@ struct BareArena {
     }
   };
 
+  struct NotSelfRay final : btCollisionWorld::ClosestRayResultCallback {
+    const btCollisionObject* self;
+    NotSelfRay(const btCollisionObject* s, const btVector3& a, const btVector3& b)
+        : ClosestRayResultCallback(a, b), self(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
+    }
+  };
+
   // One frame: the moved characters' shapes and motion queries, the
   // weapons' rays, and the sensor pass once per fixed step of the frame.
   void frame(const std::vector<Vec3>& now, int fixedSteps) {
@@ -219,7 +255,7 @@ struct BareArena {
       world.convexSweepTest(&sweepShape, a, b, sweep);
       hits += sweep.hasHit();
       const btVector3 r0(to.x, to.y + 0.4f, to.z), r1(to.x, to.y - 0.3f, to.z);
-      btCollisionWorld::ClosestRayResultCallback ground(r0, r1);
+      NotSelfRay ground(o, r0, r1);
       world.rayTest(r0, r1, ground);
       hits += ground.hasHit();
       o->getWorldTransform().setOrigin(c1);
