@@ -376,13 +376,14 @@ Arena& arenaFor(const ArenaSpec& spec, int warmup) {
 
 constexpr ArenaSpec kSpecs[] = {{220, 60.0f, false}, {2200, 190.0f, false}, {22000, 600.0f, false}};
 
-int warmupFrames(int characters) { return characters >= 22000 ? 30 : 120; }
+// Past the start-up: the first enters, the hunters closing in, the pools grown.
+constexpr int kWarmupFrames = 120;
 
 void BM_Arena(benchmark::State& state) {
   hookBulletAllocations();
   ArenaSpec spec = kSpecs[state.range(0)];
   spec.hunt = state.range(1) != 0;
-  Arena& arena = arenaFor(spec, warmupFrames(spec.characters));
+  Arena& arena = arenaFor(spec, kWarmupFrames);
   double oursTotal = 0.0, bareTotal = 0.0;
   long allocations = 0, frames = 0;
   sf::bench::resetPeakBytes();

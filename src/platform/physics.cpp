@@ -392,7 +392,10 @@ struct Physics::Impl {
     Vec3 center{0.0f};
     Vec3 dims{0.0f};
     Vec3 scale{0.0f};
-    std::vector<int> pairs;  // its candidate pairs, by index
+    // Its candidate pairs, a list threaded through their records, so that
+    // no collider keeps a list of its own to grow.
+    int firstPair = -1;
+    int pairCount = 0;
     // The local poses `pose` was made from, the object's and its parents'.
     struct Link {
       const Transform* t = nullptr;
@@ -434,9 +437,12 @@ struct Physics::Impl {
     double odometerA = 0.0, odometerB = 0.0;  // at the last exact test
     float gap = 0.0f;                         // of the last exact test; 0: test again
     bool alive = false;
-    bool started = false;  // entered, not exited
-    bool overlap = false;  // the last exact test's outcome
-    bool known = false;    // `overlap` is the state of the step before
+    bool started = false;                                // entered, not exited
+    bool overlap = false;                                // the last exact test's outcome
+    bool known = false;                                  // `overlap` is the state of the step before
+    int nextA = -1, prevA = -1, nextB = -1, prevB = -1;  // in the lists of a and of b
+    int& next(int slot) { return slot == a ? nextA : nextB; }
+    int& prev(int slot) { return slot == a ? prevA : prevB; }
   };
   struct Event {
     EventKind kind;
@@ -505,6 +511,13 @@ struct Physics::Impl {
   }
   template <class Visit>
   static void forCells(const Vec3& lo, const Vec3& hi, Visit visit) {
+    // Far out (or not a number): every cell, rather than an overflow.
+    constexpr float kFar = 1.0e8f;
+    if (!(std::fabs(lo.x) < kFar && std::fabs(lo.z) < kFar && std::fabs(hi.x) < kFar &&
+          std::fabs(hi.z) < kFar)) {
+      for (std::size_t i = 0; i < kCells; ++i) visit(i);
+      return;
+    }
     const int x0 = static_cast<int>(std::floor(lo.x / kCell)),
               x1 = static_cast<int>(std::floor(hi.x / kCell));
     const int z0 = static_cast<int>(std::floor(lo.z / kCell)),
@@ -698,15 +711,35 @@ struct Physics::Impl {
 
   // ---- candidate pairs ----
 
+  Pair& pairAt(int i) { return pairs[static_cast<std::size_t>(i)]; }
+
   int findPair(int a, int b) {
-    const Entry& ea = entry(a);
-    const Entry& eb = entry(b);
-    const std::vector<int>& shorter = ea.pairs.size() <= eb.pairs.size() ? ea.pairs : eb.pairs;
-    for (const int i : shorter) {
-      const Pair& p = pairs[static_cast<std::size_t>(i)];
+    // Along the shorter of the two lists.
+    const int from = entry(a).pairCount <= entry(b).pairCount ? a : b;
+    for (int i = entry(from).firstPair; i >= 0; i = pairAt(i).next(from)) {
+      const Pair& p = pairAt(i);
       if (p.a == a && p.b == b) return i;
     }
     return -1;
+  }
+
+  void link(int slot, int i) {
+    Entry& e = entry(slot);
+    Pair& p = pairAt(i);
+    p.prev(slot) = -1;
+    p.next(slot) = e.firstPair;
+    if (e.firstPair >= 0) pairAt(e.firstPair).prev(slot) = i;
+    e.firstPair = i;
+    ++e.pairCount;
+  }
+
+  void unlink(int slot, int i) {
+    Entry& e = entry(slot);
+    Pair& p = pairAt(i);
+    const int prev = p.prev(slot), next = p.next(slot);
+    (prev >= 0 ? pairAt(prev).next(slot) : e.firstPair) = next;
+    if (next >= 0) pairAt(next).prev(slot) = prev;
+    --e.pairCount;
   }
 
   void ensurePair(int a, int b, bool known) {
@@ -719,7 +752,7 @@ struct Physics::Impl {
       i = static_cast<int>(pairs.size());
       pairs.emplace_back();
     }
-    Pair& p = pairs[static_cast<std::size_t>(i)];
+    Pair& p = pairAt(i);
     const std::uint32_t serial = p.serial + 1;
     p = Pair{};
     p.serial = serial;
@@ -729,21 +762,14 @@ struct Physics::Impl {
     p.genB = entry(b).gen;
     p.alive = true;
     p.known = known;
-    entry(a).pairs.push_back(i);
-    entry(b).pairs.push_back(i);
-  }
-
-  static void unlink(std::vector<int>& list, int i) {
-    auto it = std::find(list.begin(), list.end(), i);
-    if (it == list.end()) return;
-    *it = list.back();
-    list.pop_back();
+    link(a, i);
+    link(b, i);
   }
 
   void dropPair(int i) {
-    Pair& p = pairs[static_cast<std::size_t>(i)];
-    unlink(entry(p.a).pairs, i);
-    unlink(entry(p.b).pairs, i);
+    Pair& p = pairAt(i);
+    unlink(p.a, i);
+    unlink(p.b, i);
     p.alive = false;
     ++p.serial;
     freePairs.push_back(i);
@@ -756,18 +782,15 @@ struct Physics::Impl {
 
   // Its pairs end now: those started exit at the next delivery.
   void endPairs(int slot) {
-    std::vector<int>& list = entry(slot).pairs;
-    while (!list.empty()) {
-      const int i = list.back();
-      if (pairs[static_cast<std::size_t>(i)].started) exits.push_back(eventOf(EventKind::Exit, i));
+    for (int i = entry(slot).firstPair; i >= 0; i = entry(slot).firstPair) {
+      if (pairAt(i).started) exits.push_back(eventOf(EventKind::Exit, i));
       dropPair(i);
     }
   }
 
   // Its pairs end without exits.
   void forgetPairs(int slot) {
-    std::vector<int>& list = entry(slot).pairs;
-    while (!list.empty()) dropPair(list.back());
+    while (entry(slot).firstPair >= 0) dropPair(entry(slot).firstPair);
   }
 
   struct Gather final : btBroadphaseAabbCallback {
@@ -1049,7 +1072,7 @@ struct Physics::Impl {
       Entry& e = entry(slot);
       if (!e.used || hotOf(slot).inWorld) {
         e.leaving = false;
-      } else if (e.pairs.empty()) {
+      } else if (e.firstPair < 0) {
         e.leaving = false;
         release(slot);
       } else {
@@ -1312,7 +1335,6 @@ void Physics::add(Collider& c) {
   e.pose = Mat4(0.0f);
   e.obj.setUserIndex(slot);
   e.obj.setUserPointer(&c);
-  if (e.pairs.capacity() == 0) e.pairs.reserve(c.isTrigger ? 32 : 8);
   m.hotOf(slot).owner = &c.object();
   c.proxy = slot;
   m.syncEntry(slot);
