@@ -1,5 +1,6 @@
 #include "camera/fixedCameraRotation.h"
 
+#include <array>
 #include <cmath>
 
 #include "platform/packages/OrbitCamera.h"
@@ -23,6 +24,32 @@ void setSlider(const Ref<Slider>& s, float v) {
 }
 
 float sliderValue(const Ref<Slider>& s, float fallback) { return s ? s->value : fallback; }
+
+// A preset's stored keys and its sliders, in the order vertical angle, height, distance.
+using Keys = std::array<const char*, 3>;
+using Values = std::array<float, 3>;
+constexpr Keys kNormalKeys{keys::DefaultAngleY, keys::DefaultHeight, keys::DefaultDistance};
+constexpr Keys kCombatKeys{keys::DefaultAngleCombatY, keys::DefaultHeightCombat, keys::DefaultDistanceCombat};
+
+void store(Prefs& prefs, const Keys& k, const Values& v) {
+  for (std::size_t i = 0; i < k.size(); ++i) prefs.setFloat(k[i], v[i]);
+}
+
+Values stored(const Prefs& prefs, const Keys& k) {
+  return {prefs.getFloat(k[0]), prefs.getFloat(k[1]), prefs.getFloat(k[2])};
+}
+
+void fillSliders(const Prefs& prefs, const Keys& k, const std::array<const Ref<Slider>*, 3>& sliders) {
+  const Values v = stored(prefs, k);
+  for (std::size_t i = 0; i < k.size(); ++i) setSlider(*sliders[i], v[i]);
+}
+
+// A slider the scene left out keeps what the store holds.
+void saveSliders(Prefs& prefs, const Keys& k, const std::array<const Ref<Slider>*, 3>& sliders) {
+  Values v = stored(prefs, k);
+  for (std::size_t i = 0; i < k.size(); ++i) v[i] = sliderValue(*sliders[i], v[i]);
+  store(prefs, k, v);
+}
 }  // namespace
 
 float fixedCameraRotation::wrapAngle(float degrees) {
@@ -70,12 +97,8 @@ void fixedCameraRotation::started() {
   prefs.setInt(keys::CameraSettingInitiated, 1);
   setHorizontal(defaultAngle.x);
   setPitchHeightDistance(defaultAngle.y, defaultHeight, defaultDistance);
-  prefs.setFloat(keys::DefaultAngleY, defaultAngle.y);
-  prefs.setFloat(keys::DefaultHeight, defaultHeight);
-  prefs.setFloat(keys::DefaultDistance, defaultDistance);
-  prefs.setFloat(keys::DefaultAngleCombatY, defaultAngleCombat.y);
-  prefs.setFloat(keys::DefaultHeightCombat, defaultHeightCombat);
-  prefs.setFloat(keys::DefaultDistanceCombat, defaultDistanceCombat);
+  store(prefs, kNormalKeys, {defaultAngle.y, defaultHeight, defaultDistance});
+  store(prefs, kCombatKeys, {defaultAngleCombat.y, defaultHeightCombat, defaultDistanceCombat});
 }
 
 void fixedCameraRotation::update() {
@@ -127,54 +150,41 @@ void fixedCameraRotation::changeCombatDistance() {
 }
 
 void fixedCameraRotation::activateNomralMode() {
-  const Prefs& prefs = world().prefs();
-  setHorizontal(prefs.getFloat(keys::DefaultAngleX));
-  setPitchHeightDistance(prefs.getFloat(keys::DefaultAngleY), prefs.getFloat(keys::DefaultHeight),
-                         prefs.getFloat(keys::DefaultDistance));
+  setHorizontal(world().prefs().getFloat(keys::DefaultAngleX));
+  const Values v = stored(world().prefs(), kNormalKeys);
+  setPitchHeightDistance(v[0], v[1], v[2]);
 }
 
 void fixedCameraRotation::activateCombatMode() {
-  const Prefs& prefs = world().prefs();
-  setPitchHeightDistance(prefs.getFloat(keys::DefaultAngleCombatY), prefs.getFloat(keys::DefaultHeightCombat),
-                         prefs.getFloat(keys::DefaultDistanceCombat));
+  const Values v = stored(world().prefs(), kCombatKeys);
+  setPitchHeightDistance(v[0], v[1], v[2]);
 }
 
 void fixedCameraRotation::initializeNormalCameraSliders() {
-  const Prefs& prefs = world().prefs();
-  setSlider(changeRotationySlider, prefs.getFloat(keys::DefaultAngleY));
-  setSlider(changeHeightSlider, prefs.getFloat(keys::DefaultHeight));
-  setSlider(changeDistanceSlider, prefs.getFloat(keys::DefaultDistance));
+  fillSliders(world().prefs(), kNormalKeys,
+              {&changeRotationySlider, &changeHeightSlider, &changeDistanceSlider});
 }
 
 void fixedCameraRotation::initializeCombatCameraSliders() {
-  const Prefs& prefs = world().prefs();
-  setSlider(changeCombatRotationySlider, prefs.getFloat(keys::DefaultAngleCombatY));
-  setSlider(changeCombatHeightSlider, prefs.getFloat(keys::DefaultHeightCombat));
-  setSlider(changeCombatDistanceSlider, prefs.getFloat(keys::DefaultDistanceCombat));
+  fillSliders(world().prefs(), kCombatKeys,
+              {&changeCombatRotationySlider, &changeCombatHeightSlider, &changeCombatDistanceSlider});
 }
 
 void fixedCameraRotation::defaultNormalSettings() {
   setHorizontal(defaultAngle.x);
   setPitchHeightDistance(defaultAngle.y, defaultHeight, defaultDistance);
-  Prefs& prefs = world().prefs();
-  prefs.setFloat(keys::DefaultAngleY, defaultAngle.y);
-  prefs.setFloat(keys::DefaultHeight, defaultHeight);
-  prefs.setFloat(keys::DefaultDistance, defaultDistance);
+  store(world().prefs(), kNormalKeys, {defaultAngle.y, defaultHeight, defaultDistance});
   initializeNormalCameraSliders();
 }
 
 void fixedCameraRotation::defaultCombatSettings() {
   setHorizontal(defaultAngleCombat.x);
   setPitchHeightDistance(defaultAngleCombat.y, defaultHeightCombat, defaultDistanceCombat);
-  Prefs& prefs = world().prefs();
-  prefs.setFloat(keys::DefaultAngleCombatY, defaultAngleCombat.y);
-  prefs.setFloat(keys::DefaultHeightCombat, defaultHeightCombat);
-  prefs.setFloat(keys::DefaultDistanceCombat, defaultDistanceCombat);
+  store(world().prefs(), kCombatKeys, {defaultAngleCombat.y, defaultHeightCombat, defaultDistanceCombat});
   initializeCombatCameraSliders();
 }
 
 void fixedCameraRotation::setttingPanelNavigation(int val) {
-  Prefs& prefs = world().prefs();
   switch (val) {
     case 0:
       show(normalModeSettingPanel, true);
@@ -192,12 +202,8 @@ void fixedCameraRotation::setttingPanelNavigation(int val) {
       show(normalModeSettingPanel, false);
       show(combatModeSettingPanel, false);
       show(cameraSettingsPanel, true);
-      prefs.setFloat(keys::DefaultAngleY,
-                     sliderValue(changeRotationySlider, prefs.getFloat(keys::DefaultAngleY)));
-      prefs.setFloat(keys::DefaultHeight,
-                     sliderValue(changeHeightSlider, prefs.getFloat(keys::DefaultHeight)));
-      prefs.setFloat(keys::DefaultDistance,
-                     sliderValue(changeDistanceSlider, prefs.getFloat(keys::DefaultDistance)));
+      saveSliders(world().prefs(), kNormalKeys,
+                  {&changeRotationySlider, &changeHeightSlider, &changeDistanceSlider});
       break;
     case 3:
       show(normalModeSettingPanel, false);
@@ -220,12 +226,8 @@ void fixedCameraRotation::setttingPanelNavigation(int val) {
       show(normalModeSettingPanel, false);
       show(combatModeSettingPanel, false);
       show(cameraSettingsPanel, true);
-      prefs.setFloat(keys::DefaultAngleCombatY,
-                     sliderValue(changeCombatRotationySlider, prefs.getFloat(keys::DefaultAngleCombatY)));
-      prefs.setFloat(keys::DefaultHeightCombat,
-                     sliderValue(changeCombatHeightSlider, prefs.getFloat(keys::DefaultHeightCombat)));
-      prefs.setFloat(keys::DefaultDistanceCombat,
-                     sliderValue(changeCombatDistanceSlider, prefs.getFloat(keys::DefaultDistanceCombat)));
+      saveSliders(world().prefs(), kCombatKeys,
+                  {&changeCombatRotationySlider, &changeCombatHeightSlider, &changeCombatDistanceSlider});
       break;
     default:
       break;

@@ -166,6 +166,16 @@ TEST_F(FixedCameraRotation, UnknownNavigationChangesNothing) {
   }
 }
 
+TEST_F(FixedCameraRotation, SavingWithoutASliderKeepsItsStoredValue) {
+  fixedCameraRotation& f = start();
+  f.changeCombatHeightSlider = nullptr;
+  f.setttingPanelNavigation(1);
+  f.changeCombatDistanceSlider->setValue(10.0f);
+  f.setttingPanelNavigation(6);
+  EXPECT_FLOAT_EQ(prefs().getFloat(keys::DefaultDistanceCombat), 10.0f);
+  EXPECT_FLOAT_EQ(prefs().getFloat(keys::DefaultHeightCombat), 5.0f);
+}
+
 TEST_F(FixedCameraRotation, FactoryResetsStoreAndApply) {
   fixedCameraRotation& f = start();
   f.defaultAngleCombat = {45.0f, 10.0f};
