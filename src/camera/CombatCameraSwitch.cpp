@@ -12,7 +12,7 @@ void CombatCameraSwitch::created() {
 }
 
 void CombatCameraSwitch::disabled() {
-  // Switched off mid-fight (the manual camera chosen): the fight is over for it.
+  // Switched off mid-fight: its end will never be told; it starts afresh.
   inFight = false;
   calm_ = 0.0f;
 }
