@@ -44,7 +44,9 @@ void BodyHealthLink::sync() {
     h->_health = v >= 2147483647.0f ? 2147483647 : static_cast<int>(v);
     if (wasDead && h->_health > 0) revive(*h);
   } else if (static_cast<float>(h->_health) != ch->currentHealth) {
+    const bool wasDead = ch->currentHealth <= 0.0f;
     ch->currentHealth = static_cast<float>(h->_health);
+    if (wasDead && h->_health > 0) revive(*h);  // healed by a negative blow
   }
   seen_ = ch->currentHealth;
 }

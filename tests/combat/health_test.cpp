@@ -264,6 +264,12 @@ TEST_F(MarkerTest, HealthLinkKeepsBodyAndCharacterInStep) {
   EXPECT_EQ(h._health, 0);
   EXPECT_TRUE(ch.isDead);
   EXPECT_EQ(deaths, 2);
+  // A negative blow heals the body: the character and the limbs come back.
+  h.ApplyDamage(-20);
+  frames(2);
+  EXPECT_FALSE(ch.isDead);
+  EXPECT_EQ(ch.currentHealth, 20.0f);
+  EXPECT_TRUE(arm.isEnabled());
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ TEST_F(MarkerTest, ShieldBlocksOnlyWhenItFacesTheOrigin) {
   for (const Case& c :
        {Case{"facing", {0, 0, 0.5f}, true, true}, Case{"turned away", {0, 0, -0.6f}, true, false},
         Case{"edge on: a tie", {0, 0, -0.1f}, true, false},
-        Case{"no facing test", {0, 0, -0.6f}, false, true}}) {
+        Case{"no facing test", {0, 0, -0.6f}, false, true},
+        Case{"no origin: blocks as without the test", {0, 0, -0.6f}, true, true}}) {
     SCOPED_TRACE(c.what);
     world->clearScene();
     marker.clear();
@@ -81,6 +82,7 @@ TEST_F(MarkerTest, ShieldBlocksOnlyWhenItFacesTheOrigin) {
     s._ShieldEdgeSpot2->transform().localPosition = {-40, 0, -0.1f};
     Tarn_Marker_Manager& m = weapon(1);
     m._AdvancedShieldDetection = c.advanced;
+    if (std::string_view(c.what).starts_with("no origin")) m._advShieldDetectionOrigin = nullptr;
     frames(1);
     swing(m, {kFront}, {{0, 0, -0.05f}});
     EXPECT_EQ(played("block") == 1, c.blocks);
@@ -217,6 +219,31 @@ TEST_F(MarkerTest, SwingFollowsTheAttackAndEndsWhenItIsCutShort) {
   frames(1);
   EXPECT_FALSE(m._markersAreEnabled);
   EXPECT_EQ(m.object().transform().localRotation, Quat(1, 0, 0, 0));
+}
+
+TEST_F(MarkerTest, RelayOnAnEmptySlotIgnoresItsEventsAndSaysSoOnce) {
+  Tarn_Marker_Manager& m = weapon(1);
+  auto& relay = attacker->addComponent<Tarn_Weapon_Animation_Events>();
+  relay.MarkerManager = &m;
+  relay.Weapon1MarkerManger = &m;
+  frames(1);
+  relay.SetWeapon2MarkerManager();  // empty slot; the old swing ends
+  EXPECT_FALSE(m._markersAreEnabled);
+  relay.EnableMarkers();
+  relay.ClearTargets();
+  relay.EnableShieldCollider();
+  relay.DisableShieldCollider();
+  EXPECT_FALSE(m._markersAreEnabled);
+  auto said = [&](std::string_view text) {
+    int n = 0;
+    for (const Log::Record& r : world->log().records()) n += r.text.find(text) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(said("no current marker manager"), 1);
+  EXPECT_EQ(said("no Shield"), 1);
+  relay.SetWeapon1MarkerManager();
+  relay.EnableMarkers();
+  EXPECT_TRUE(m._markersAreEnabled);
 }
 
 }  // namespace
