@@ -31,6 +31,8 @@ namespace sf {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+// Metres from the eye beyond which spheres, capsules and cylinders are drawn coarse.
+constexpr float kCoarseBeyond = 14.0f;
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -176,14 +178,14 @@ void planeMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
   idx.insert(idx.end(), {0, 1, 2, 0, 2, 3});
 }
 
-void cylinderMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
+void cylinderMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx, int slices = 28) {
   latheMesh({{1.0f, 0.0f, {0, 1}},
              {1.0f, 0.5f, {0, 1}},
              {1.0f, 0.5f, {1, 0}},
              {-1.0f, 0.5f, {1, 0}},
              {-1.0f, 0.5f, {0, -1}},
              {-1.0f, 0.0f, {0, -1}}},
-            v, idx);
+            v, idx, slices);
 }
 
 void discMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
@@ -278,18 +280,19 @@ bool GlRenderer::init(World& world, Log& log) {
   make(meshes_[static_cast<int>(MeshRenderer::Primitive::Cylinder)], [&] { cylinderMesh(v, idx); });
   make(meshes_[static_cast<int>(MeshRenderer::Primitive::Plane)], [&] { planeMesh(v, idx); });
   make(disc_, [&] { discMesh(v, idx); });
-  // Figures are many small parts: coarser rounds do.
-  for (int i = 0; i < 5; ++i) figureMeshes_[i] = meshes_[i];
-  make(figureMeshes_[static_cast<int>(MeshRenderer::Primitive::Sphere)], [&] {
+  // Figures are many small parts, and far things small on screen: coarser rounds do.
+  for (int i = 0; i < 5; ++i) coarseMeshes_[i] = meshes_[i];
+  make(coarseMeshes_[static_cast<int>(MeshRenderer::Primitive::Sphere)], [&] {
     rings.clear();
     sphereRings(rings, 0.0f, 0.0f, 8);
     latheMesh(rings, v, idx, 12);
   });
-  make(figureMeshes_[static_cast<int>(MeshRenderer::Primitive::Capsule)], [&] {
+  make(coarseMeshes_[static_cast<int>(MeshRenderer::Primitive::Capsule)], [&] {
     rings.clear();
     sphereRings(rings, 0.5f, -0.5f, 8);
     latheMesh(rings, v, idx, 12);
   });
+  make(coarseMeshes_[static_cast<int>(MeshRenderer::Primitive::Cylinder)], [&] { cylinderMesh(v, idx, 12); });
 
   hits_.reserve(16);
   opaque_.reserve(4096);
@@ -308,10 +311,11 @@ void GlRenderer::shutdown() {
     m = Mesh{};
   };
   for (Mesh& m : meshes_) drop(m);
-  for (int i : {static_cast<int>(MeshRenderer::Primitive::Sphere),
-                static_cast<int>(MeshRenderer::Primitive::Capsule)})
-    drop(figureMeshes_[i]);
-  for (Mesh& m : figureMeshes_) m = Mesh{};
+  for (int i :
+       {static_cast<int>(MeshRenderer::Primitive::Sphere), static_cast<int>(MeshRenderer::Primitive::Capsule),
+        static_cast<int>(MeshRenderer::Primitive::Cylinder)})
+    drop(coarseMeshes_[i]);
+  for (Mesh& m : coarseMeshes_) m = Mesh{};
   drop(disc_);
   if (program_) glDeleteProgram(program_);
   program_ = 0;
@@ -341,21 +345,24 @@ void GlRenderer::drawItem(const Item& it) {
   drawMesh(*it.mesh, it.model, it.color, 0, it.flash);
 }
 
-void GlRenderer::drawSky(const SceneIndex& index, Vec3 eye, float far) {
+// The sky's colours (the fog takes the horizon's); the dome itself is drawn
+// after the solid scene, into the pixels nothing else covered.
+SkyDome* GlRenderer::prepareSky(const SceneIndex& index) {
   SkyDome* sky = SceneIndex::active(index.skies);
-  if (!sky) return;
+  if (!sky) return nullptr;
   skyTop_ = sky->zenithColor;
-  const Vec4 horizon = sky->horizonColor;
-  horizon_ = horizon;
+  horizon_ = sky->horizonColor;
   glUniform4fv(uSkyTop_, 1, glm::value_ptr(skyTop_));
+  fog_ = Vec4{horizon_.x, horizon_.y, horizon_.z, fog_.w};
+  return sky;
+}
+
+void GlRenderer::drawSky(const SkyDome& sky, Vec3 eye, float far) {
   glDepthMask(GL_FALSE);
-  glDisable(GL_DEPTH_TEST);
-  // Drawn without depth, so its size only has to stay inside the far plane.
-  Mat4 m = glm::translate(Mat4(1.0f), eye) * glm::scale(Mat4(1.0f), Vec3(std::min(sky->radius, far)));
-  drawMesh(meshes_[static_cast<int>(MeshRenderer::Primitive::Sphere)], m, horizon, 1, 0.0f);
-  glEnable(GL_DEPTH_TEST);
+  // Inside the far plane and beyond anything drawn, so only the uncovered pixels take it.
+  Mat4 m = glm::translate(Mat4(1.0f), eye) * glm::scale(Mat4(1.0f), Vec3(std::min(sky.radius, far)));
+  drawMesh(meshes_[static_cast<int>(MeshRenderer::Primitive::Sphere)], m, horizon_, 1, 0.0f);
   glDepthMask(GL_TRUE);
-  fog_ = Vec4{horizon.x, horizon.y, horizon.z, fog_.w};
 }
 
 void GlRenderer::drawShadows(World& world, const SceneIndex& index) {
@@ -531,7 +538,7 @@ void GlRenderer::poseFigures(World& world, const SceneIndex& index, float distan
     const float d = glm::length(Vec3(st.root[3]) - eye_);
     for (const FigurePart& part : parts_) {
       opaque_.push_back(
-          {&figureMeshes_[static_cast<int>(part.primitive)], st.root * part.model, part.color, flash, d});
+          {&coarseMeshes_[static_cast<int>(part.primitive)], st.root * part.model, part.color, flash, d});
     }
   }
 }
@@ -592,7 +599,7 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
   glUniform3fv(uEye_, 1, glm::value_ptr(eye_));
   Vec3 light = glm::normalize(Vec3{0.4f, 0.85f, -0.35f});
   glUniform3fv(uLight_, 1, glm::value_ptr(light));
-  drawSky(index, eye_, farClip * 0.9f);
+  const SkyDome* sky = prepareSky(index);
   glUniform4fv(uFog_, 1, glm::value_ptr(fog_));
 
   opaque_.clear();
@@ -618,10 +625,16 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
       float radius = std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)});
       if (d - radius > distance) continue;
     }
-    Item item{&meshes_[prim], model, color, 0.0f, d, r->material.get()};
+    // Far off, round shapes need fewer sides.
+    const Mesh* mesh = d > kCoarseBeyond ? &coarseMeshes_[prim] : &meshes_[prim];
+    Item item{mesh, model, color, 0.0f, d, r->material.get()};
     (color.w < 0.999f ? transparent_ : opaque_).push_back(item);
   }
+  // Near to far: what lies behind a drawn pixel is not shaded again.
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const Item& a, const Item& b) { return a.distance < b.distance; });
   for (const Item& it : opaque_) drawItem(it);
+  if (sky) drawSky(*sky, eye_, std::min(farClip * 0.9f, std::max(distance * 1.5f, 1.0f)));
   if (drawsShadows(quality)) drawShadows(world, index);
   drawSightZones(index);
   std::sort(transparent_.begin(), transparent_.end(),

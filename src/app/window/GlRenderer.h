@@ -15,6 +15,7 @@ class World;
 class Log;
 class Figure;
 class SceneIndex;
+class SkyDome;
 struct AnimatorController;
 
 // Draws the scene with OpenGL 3.3 core: every MeshRenderer as a lit
@@ -84,7 +85,8 @@ class GlRenderer {
   void buildMesh(Mesh& m, const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
   void drawMesh(const Mesh& m, const Mat4& model, Vec4 color, int mode, float flash);
   void drawItem(const Item& it);
-  void drawSky(const SceneIndex& index, Vec3 eye, float far);
+  SkyDome* prepareSky(const SceneIndex& index);
+  void drawSky(const SkyDome& sky, Vec3 eye, float far);
   void drawShadows(World& world, const SceneIndex& index);
   void drawSightZones(const SceneIndex& index);
   void keepFigureStates(const SceneIndex& index);
@@ -96,7 +98,7 @@ class GlRenderer {
   int uModel_ = -1, uViewProj_ = -1, uNormalMat_ = -1, uColor_ = -1, uMode_ = -1, uLight_ = -1, uEye_ = -1,
       uFog_ = -1, uSkyTop_ = -1, uFlash_ = -1, uStripe_ = -1, uStripeColor_ = -1;
   Mesh meshes_[5];
-  Mesh figureMeshes_[5];
+  Mesh coarseMeshes_[5];  // fewer sides: figure parts and what is far off
   Mesh disc_;
   Mat4 viewProj_{1.0f};
   int width_ = 1, height_ = 1;

@@ -69,11 +69,6 @@ bool inPlay(const SceneIndex& index) {
   return game && game->currentState == shooterGameController::GameState::isGamePlay;
 }
 
-Character* playerCharacter(const SceneIndex& index) {
-  const PlayerController* pc = index.player();
-  return pc ? pc->object().getComponent<Character>() : nullptr;
-}
-
 }  // namespace
 
 HudOverlay::HudOverlay() { targets_.reserve(4); }
@@ -87,7 +82,7 @@ float HudOverlay::update(World& world, const SceneIndex& index, float dt) {
   tired_ = std::max(0.0f, tired_ - dt);
 
   // The hurt flash follows the player's health, whatever the vibration setting.
-  const Character* ch = playerCharacter(index);
+  const Character* ch = index.playerCharacter();
   if (ch != watched_) {
     watched_ = ch;
     lastHealth_ = ch ? ch->currentHealth : 0.0f;
@@ -159,7 +154,7 @@ void HudOverlay::handle(const SceneIndex& index, Pointer& p, SessionRecorder* re
 // Top left: the labelled bars a player watches in a fight.
 void HudOverlay::drawPlayerBars(const SceneIndex& index, ImDrawList& dl, const ReferenceFrame& frame,
                                 LayoutReport* report) {
-  const Character* ch = playerCharacter(index);
+  const Character* ch = index.playerCharacter();
   if (!ch) return;
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   float health = ch->maxHealth > 0.0f ? std::clamp(ch->currentHealth / ch->maxHealth, 0.0f, 1.0f) : 0.0f;
@@ -251,7 +246,7 @@ void HudOverlay::drawWorldLabels(const SceneIndex& index, const GlRenderer& rend
       SceneObject* target = m.target.get();
       if (!target || !target->activeInHierarchy()) continue;
       // A fallen target is done with: its marker would float over the body.
-      if (auto* ch = target->getComponent<Character>(); ch && ch->isDead) continue;
+      if (const Character* ch = index.characterOf(target); ch && ch->isDead) continue;
       Vec2 at;
       if (!renderer.worldToScreen(target->transform().position() + Vec3{0, markers->heightOffset, 0}, at))
         continue;

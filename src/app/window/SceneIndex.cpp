@@ -46,6 +46,18 @@ SceneIndex::SceneIndex() {
 
 PlayerController* SceneIndex::player() const { return active(players); }
 
+Character* SceneIndex::playerCharacter() const {
+  const PlayerController* pc = player();
+  return pc ? characterOf(&pc->object()) : nullptr;
+}
+
+Character* SceneIndex::characterOf(const SceneObject* object) const {
+  for (Character* c : characters) {
+    if (&c->object() == object) return c;
+  }
+  return nullptr;
+}
+
 void SceneIndex::forget() {
   world_ = nullptr;
   version_ = ~std::uint64_t{0};

@@ -87,8 +87,11 @@ class SceneIndex {
   template <class T>
   static T* active(const std::vector<T*>& list);
 
-  // The player controller in play, or nullptr.
+  // The player controller in play, or nullptr, and its character.
   PlayerController* player() const;
+  Character* playerCharacter() const;
+  // The character on an object, or nullptr.
+  Character* characterOf(const SceneObject* object) const;
 
  private:
   const World* world_ = nullptr;

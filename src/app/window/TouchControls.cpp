@@ -45,9 +45,12 @@ void TouchControls::refresh(World& world, const SceneIndex& index, const Referen
   if (world.time().timeScale <= 0.0f) playing = false;
   shooterGameController* game = SceneIndex::active(index.games);
   SceneObject* stick = game ? game->joyStickButton.get() : nullptr;
-  if (stick) {
-    if (auto* img = stick->getComponent<Image>(); img && !img->isEnabled()) playing = false;
+  if (placedFor_ != index.generation() || stick != stickObject_) {
+    stickObject_ = stick;
+    stickImage_ = stick ? stick->getComponent<Image>() : nullptr;
+    placedIn_ = Vec2{-1.0f};
   }
+  if (stickImage_ && !stickImage_->isEnabled()) playing = false;
   visible_ = playing;
   powerButtons_ = index.powerButtons;
 

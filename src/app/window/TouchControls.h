@@ -18,6 +18,8 @@ namespace sf {
 
 class World;
 class SceneIndex;
+class SceneObject;
+class Image;
 struct LayoutReport;
 
 // The on-screen movement stick and action buttons, plus keyboard and game
@@ -72,6 +74,8 @@ class TouchControls {
   // The stick picture's place, worked out again when the scene or window changes.
   std::uint64_t placedFor_ = ~std::uint64_t{0};
   Vec2 placedIn_{0.0f};
+  const SceneObject* stickObject_ = nullptr;
+  const Image* stickImage_ = nullptr;
   Vec2 stick_{0.0f};
   std::array<bool, Input::kActionCount> tapped_{};
 };

@@ -125,7 +125,8 @@ Button* sceneButton(const std::vector<Button*>& buttons, const char* op, int arg
 }
 
 // Esc: pause in play, resume from the pause menu, through the scene's controls.
-void pauseKey(World& world, const SceneIndex& index, std::vector<Button*>& buttons, SessionRecorder* recorder) {
+void pauseKey(World& world, const SceneIndex& index, std::vector<Button*>& buttons,
+              SessionRecorder* recorder) {
   shooterGameController* game = SceneIndex::active(index.games);
   if (!game) return;
   using State = shooterGameController::GameState;
