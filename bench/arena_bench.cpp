@@ -143,31 +143,37 @@ std::string v3(Vec3 v) {
   return b;
 }
 
-// The arena as a scene file of the game's format.
-std::string sceneText(const ArenaSpec& spec, const Placed& p) {
-  std::string s = "objects:\n";
-  s.reserve(static_cast<std::size_t>(spec.characters) * 400 + 4096);
-  s += "  - name: Ground\n    position: [0, -0.5, 0]\n    scale: " + v3({spec.side + 20, 1, spec.side + 20}) +
-       "\n    components:\n      - type: BoxCollider\n";
+// The arena in the game's scene format: a scene with the ground and the
+// boxes, then files of up to 2000 enemies with their routes and one of the
+// weapons, added to it (a content file holds at most 50 000 objects).
+std::vector<std::string> sceneFiles(const ArenaSpec& spec, const Placed& p) {
+  std::vector<std::string> files(1, "objects:\n");
+  std::string* s = &files.back();
+  *s +=
+      "  - name: Ground\n    position: [0, -0.5, 0]\n    scale: " + v3({spec.side + 20, 1, spec.side + 20}) +
+      "\n    components:\n      - type: BoxCollider\n";
   for (std::size_t i = 0; i < p.boxes.size(); ++i) {
-    s += "  - name: Box" + std::to_string(i) + "\n    position: " + v3(p.boxes[i]) +
-         "\n    scale: [2, 2, 2]\n    components:\n      - type: BoxCollider\n";
+    *s += "  - name: Box" + std::to_string(i) + "\n    position: " + v3(p.boxes[i]) +
+          "\n    scale: [2, 2, 2]\n    components:\n      - type: BoxCollider\n";
   }
+  constexpr std::size_t kPerFile = 2000;
   for (std::size_t i = 0; i < p.characters.size(); ++i) {
+    if (i % kPerFile == 0) s = &files.emplace_back("objects:\n");
     const std::string n = std::to_string(i);
-    s += "  - template: waypoints\n    name: Route" + n + "\n    position: " + v3(p.characters[i]) +
-         "\n    rotation: " + v3({0, p.routeYaw[i], 0}) + "\n";
-    s += "  - template: enemy_melee\n    name: Enemy" + n + "\n    position: " + v3(p.characters[i]) +
-         "\n    overrides:\n      \".\":\n        AICharacter: {waypointArea: \"/Route" + n + "\"";
-    s += spec.hunt ? ", tagsToDetect: [\"Enemy\"]}\n        Character: {invulnerable: true}\n" : "}\n";
+    *s += "  - template: waypoints\n    name: Route" + n + "\n    position: " + v3(p.characters[i]) +
+          "\n    rotation: " + v3({0, p.routeYaw[i], 0}) + "\n";
+    *s += "  - template: enemy_melee\n    name: Enemy" + n + "\n    position: " + v3(p.characters[i]) +
+          "\n    overrides:\n      \".\":\n        AICharacter: {waypointArea: \"/Route" + n + "\"";
+    *s += spec.hunt ? ", tagsToDetect: [\"Enemy\"]}\n        Character: {invulnerable: true}\n" : "}\n";
   }
+  s = &files.emplace_back("objects:\n");
   for (int i = 0; i < spec.weapons(); ++i) {
     const int holder = i * spec.characters / spec.weapons();
-    s += "  - name: Blade" + std::to_string(i) +
-         "\n    components:\n      - type: SwingBlade\n        holder: \"/Enemy" + std::to_string(holder) +
-         "\"\n        phase: " + std::to_string(0.7 * i) + "\n";
+    *s += "  - name: Blade" + std::to_string(i) +
+          "\n    components:\n      - type: SwingBlade\n        holder: \"/Enemy" + std::to_string(holder) +
+          "\"\n        phase: " + std::to_string(0.7 * i) + "\n";
   }
-  return s;
+  return files;
 }
 
 // The same collision scene on bare Bullet, in its best layout.
@@ -218,21 +224,13 @@ struct BareArena {
       return true;
     }
   };
-  struct NotSelf final : btCollisionWorld::ClosestConvexResultCallback {
+  // The closest hit of a sweep or a ray, past the character's own capsule.
+  template <class Closest>
+  struct NotSelf final : Closest {
     const btCollisionObject* self;
-    NotSelf(const btCollisionObject* s, const btVector3& a, const btVector3& b)
-        : ClosestConvexResultCallback(a, b), self(s) {}
+    NotSelf(const btCollisionObject* s, const btVector3& a, const btVector3& b) : Closest(a, b), self(s) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return proxy->m_clientObject != self && ClosestConvexResultCallback::needsCollision(proxy);
-    }
-  };
-
-  struct NotSelfRay final : btCollisionWorld::ClosestRayResultCallback {
-    const btCollisionObject* self;
-    NotSelfRay(const btCollisionObject* s, const btVector3& a, const btVector3& b)
-        : ClosestRayResultCallback(a, b), self(s) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
+      return proxy->m_clientObject != self && Closest::needsCollision(proxy);
     }
   };
 
@@ -251,11 +249,11 @@ struct BareArena {
       b.setIdentity();
       a.setOrigin(c0);
       b.setOrigin(c1);
-      NotSelf sweep(o, c0, c1);
+      NotSelf<btCollisionWorld::ClosestConvexResultCallback> sweep(o, c0, c1);
       world.convexSweepTest(&sweepShape, a, b, sweep);
       hits += sweep.hasHit();
       const btVector3 r0(to.x, to.y + 0.4f, to.z), r1(to.x, to.y - 0.3f, to.z);
-      NotSelfRay ground(o, r0, r1);
+      NotSelf<btCollisionWorld::ClosestRayResultCallback> ground(o, r0, r1);
       world.rayTest(r0, r1, ground);
       hits += ground.hasHit();
       o->getWorldTransform().setOrigin(c1);
@@ -311,18 +309,26 @@ struct Arena {
     config.contentDir = contentDir();
     world = std::make_unique<World>(registry, config);
     world->log().setEcho(false);
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("sf-arena-" + std::to_string(getpid()) + "-" + std::to_string(s.characters) + ".yaml");
-    std::ofstream(file) << sceneText(spec, placed);
+    std::vector<std::filesystem::path> files;
+    for (const std::string& text : sceneFiles(spec, placed)) {
+      files.push_back(std::filesystem::temp_directory_path() / ("sf-arena-" + std::to_string(getpid()) + "-" +
+                                                                std::to_string(files.size()) + ".yaml"));
+      std::ofstream(files.back()) << text;
+    }
     gFrameRays.reserve(static_cast<std::size_t>(spec.weapons() * kBladeRays));
     sf::bench::resetPeakBytes();
     const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = world->scenes().loadSceneFile(file);
+    bool ok = true;
+    for (std::size_t i = 0; i < files.size() && ok; ++i) {
+      ok = (i == 0 ? world->scenes().loadSceneFile(files[i]) : world->scenes().loadAdditiveFile(files[i])) &&
+           world->scenes().lastErrorCount() == 0;
+    }
     loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     heapAfterLoad = sf::bench::liveBytes();
     peakDuringLoad = sf::bench::peakBytes();
-    std::filesystem::remove(file);
-    if (!ok || world->scenes().lastErrorCount() != 0) {
+    for (const auto& f : files) std::filesystem::remove(f);
+    if (!ok) {
+      for (const auto& r : world->log().records()) std::fprintf(stderr, "%s\n", r.text.c_str());
       std::fprintf(stderr, "arena scene did not load cleanly\n");
       std::abort();
     }
@@ -351,15 +357,6 @@ struct Arena {
   }
 };
 
-void hookBulletAllocations() {
-  static const bool done = [] {
-    btAlignedAllocSetCustom([](std::size_t n) { return sf::bench::allocate(n); },
-                            [](void* p) { sf::bench::deallocate(p); });
-    return true;
-  }();
-  (void)done;
-}
-
 // One arena at a time, kept across the repetitions of a benchmark.
 std::unique_ptr<Arena> gArena;
 
@@ -380,7 +377,7 @@ constexpr ArenaSpec kSpecs[] = {{220, 60.0f, false}, {2200, 190.0f, false}, {220
 constexpr int kWarmupFrames = 120;
 
 void BM_Arena(benchmark::State& state) {
-  hookBulletAllocations();
+  sf::bench::countBulletAllocations();
   ArenaSpec spec = kSpecs[state.range(0)];
   spec.hunt = state.range(1) != 0;
   Arena& arena = arenaFor(spec, kWarmupFrames);
@@ -407,38 +404,28 @@ void BM_Arena(benchmark::State& state) {
   state.counters["trigger_pairs"] = arena.world->physics().triggerPairCount();
   state.SetLabel(spec.hunt ? "hunt" : "patrol");
 }
-// Args: size (0: 220, 1: 2200, 2: 22 000), hunt.
-BENCHMARK(BM_Arena)
-    ->ArgNames({"size", "hunt"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Iterations(600)
-    ->Repetitions(5)
-    ->UseManualTime()
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Arena)
-    ->ArgNames({"size", "hunt"})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Iterations(120)
-    ->Repetitions(5)
-    ->UseManualTime()
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Arena)
-    ->ArgNames({"size", "hunt"})
-    ->Args({2, 0})
-    ->Args({2, 1})
-    ->Iterations(12)
-    ->Repetitions(3)
-    ->UseManualTime()
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+// Args: size (0: 220, 1: 2200, 2: 22 000), hunt; fewer frames for the larger.
+const bool kArenasRegistered = [] {
+  struct Run {
+    int size, frames, repetitions;
+  };
+  for (const Run r : {Run{0, 600, 5}, Run{1, 120, 5}, Run{2, 12, 3}}) {
+    benchmark::RegisterBenchmark("BM_Arena", BM_Arena)
+        ->ArgNames({"size", "hunt"})
+        ->Args({r.size, 0})
+        ->Args({r.size, 1})
+        ->Iterations(r.frames)
+        ->Repetitions(r.repetitions)
+        ->UseManualTime()
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 // Leaving the scene: every object destroyed, every collider removed.
 void BM_ArenaTeardown(benchmark::State& state) {
-  hookBulletAllocations();
+  sf::bench::countBulletAllocations();
   gArena.reset();
   const ArenaSpec spec = kSpecs[state.range(0)];
   for (auto _ : state) {

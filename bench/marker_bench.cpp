@@ -240,17 +240,8 @@ struct Yard {
   }
 };
 
-void hookBulletAllocations() {
-  static const bool done = [] {
-    btAlignedAllocSetCustom([](std::size_t n) { return sf::bench::allocate(n); },
-                            [](void* p) { sf::bench::deallocate(p); });
-    return true;
-  }();
-  (void)done;
-}
-
 void BM_MarkerYard(benchmark::State& state) {
-  hookBulletAllocations();
+  sf::bench::countBulletAllocations();
   static std::unique_ptr<Yard> yard;
   if (!yard) {
     yard = std::make_unique<Yard>();

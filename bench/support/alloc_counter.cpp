@@ -1,5 +1,6 @@
 #include "alloc_counter.h"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <malloc.h>
 
 #include <atomic>
@@ -36,8 +37,9 @@ long sf::bench::peakBytes() { return gPeak.load(std::memory_order_relaxed); }
 void sf::bench::resetPeakBytes() {
   gPeak.store(gLive.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
-void* sf::bench::allocate(unsigned long bytes) { return counted(bytes); }
-void sf::bench::deallocate(void* p) { release(p); }
+void sf::bench::countBulletAllocations() {
+  btAlignedAllocSetCustom([](std::size_t n) { return counted(n); }, [](void* p) { release(p); });
+}
 
 void* operator new(std::size_t n) {
   if (void* p = counted(n)) return p;

@@ -9,7 +9,6 @@ long allocationCount();
 long liveBytes();
 long peakBytes();
 void resetPeakBytes();
-// The counted malloc and free, for libraries with allocator hooks (Bullet).
-void* allocate(unsigned long bytes);
-void deallocate(void* p);
+// Routes Bullet's own allocations through the counter too.
+void countBulletAllocations();
 }  // namespace sf::bench

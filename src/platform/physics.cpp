@@ -480,8 +480,8 @@ struct Physics::Impl {
   // that share a slot share a stamp, which only errs towards "changed".
   static constexpr float kCell = 2.0f;
   static constexpr std::size_t kCells = 4096;
-  std::vector<std::uint32_t> cellStamps = std::vector<std::uint32_t>(kCells, 0);
-  std::uint32_t solidStamp = 1;
+  std::vector<std::uint64_t> cellStamps = std::vector<std::uint64_t>(kCells, 0);
+  std::uint64_t solidStamp = 1;  // 64 bits: a crowd moving for years does not wrap it
 
   Impl() {
     solidBroadphase.m_deferedcollide = true;
@@ -536,8 +536,8 @@ struct Physics::Impl {
     primBounds(p, lo, hi);
     forCells(lo, hi, [&](std::size_t i) { cellStamps[i] = solidStamp; });
   }
-  std::uint32_t lastChange(const Vec3& lo, const Vec3& hi) const {
-    std::uint32_t last = 0;
+  std::uint64_t lastChange(const Vec3& lo, const Vec3& hi) const {
+    std::uint64_t last = 0;
     forCells(lo, hi, [&](std::size_t i) { last = std::max(last, cellStamps[i]); });
     return last;
   }
@@ -1301,8 +1301,8 @@ void Physics::syncTransforms() { impl_->sync(false); }
 
 void Physics::step() { impl_->step(); }
 
-std::uint32_t Physics::solidStamp() const { return impl_->solidStamp; }
-std::uint32_t Physics::lastSolidChange(Vec3 lo, Vec3 hi) const { return impl_->lastChange(lo, hi); }
+std::uint64_t Physics::solidStamp() const { return impl_->solidStamp; }
+std::uint64_t Physics::lastSolidChange(Vec3 lo, Vec3 hi) const { return impl_->lastChange(lo, hi); }
 
 int Physics::triggerPairCount() const {
   return static_cast<int>(std::count_if(impl_->pairs.begin(), impl_->pairs.end(),

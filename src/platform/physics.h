@@ -175,8 +175,8 @@ class Physics {
   // seen from above and rounded out to cells. A query that looked only
   // inside the box still holds while the box's stamp stays at or below the
   // stamp read when it was made.
-  std::uint32_t solidStamp() const;
-  std::uint32_t lastSolidChange(Vec3 lo, Vec3 hi) const;
+  std::uint64_t solidStamp() const;
+  std::uint64_t lastSolidChange(Vec3 lo, Vec3 hi) const;
 
   // Number of started trigger pairs after the last step.
   int triggerPairCount() const;

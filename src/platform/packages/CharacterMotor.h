@@ -43,7 +43,7 @@ class CharacterMotor {
     float distance = 0.0f;
     Vec3 point{0.0f};
     LayerMask mask = 0;
-    std::uint32_t stamp = 0;
+    std::uint64_t stamp = 0;
   };
   bool probeGround(Physics& physics, const SceneObject& self, Vec3 from, float length, Vec3& point);
   Ground ground_;
