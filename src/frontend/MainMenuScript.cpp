@@ -208,7 +208,6 @@ void MainMenuScript::openSettings(bool fromQualityLevel) {
 
 void MainMenuScript::settingScreenOptions(int value) {
   buttonClick();
-  Prefs& p = world().prefs();
   switch (value) {
     case 1: {
       show(playScreenCanvas, true);
@@ -218,20 +217,13 @@ void MainMenuScript::settingScreenOptions(int value) {
       break;
     }
     case 2:
-    case 3: {
-      const int sound = value == 2 ? 1 : 0;
-      p.setInt(keys::Sound, sound);
-      Profile::setListenerVolume(world(), Profile::soundVolume(sound));
-      Profile::setIndicatorPair(sound, soundOnOff);
+    case 3:
+      Profile::setSound(world(), value == 2 ? 1 : 0, soundOnOff);
       break;
-    }
     case 4:
-    case 5: {
-      const int vibrate = value == 4 ? 1 : 0;
-      p.setInt(keys::Vibrate, vibrate);
-      Profile::setIndicatorPair(vibrate, vibrationControl);
+    case 5:
+      Profile::setVibrate(world(), value == 4 ? 1 : 0, vibrationControl);
       break;
-    }
     default:
       break;
   }

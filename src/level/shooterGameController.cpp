@@ -169,7 +169,6 @@ void shooterGameController::pauseGame() {
 }
 
 void shooterGameController::pauseMenu(int action) {
-  Prefs& prefs = world().prefs();
   switch (action) {
     case 0: {
       beginLoading();
@@ -193,22 +192,12 @@ void shooterGameController::pauseMenu(int action) {
       break;
     }
     case 3:
-      prefs.setInt(keys::Sound, 1);
-      Profile::setListenerVolume(world(), 1.0f);
-      Profile::setIndicatorPair(1, soundOnOff);
-      break;
     case 4:
-      prefs.setInt(keys::Sound, 0);
-      Profile::setListenerVolume(world(), 0.0f);
-      Profile::setIndicatorPair(0, soundOnOff);
+      Profile::setSound(world(), action == 3 ? 1 : 0, soundOnOff);
       break;
     case 5:
-      prefs.setInt(keys::Vibrate, 1);
-      Profile::setIndicatorPair(1, vibrationControl);
-      break;
     case 6:
-      prefs.setInt(keys::Vibrate, 0);
-      Profile::setIndicatorPair(0, vibrationControl);
+      Profile::setVibrate(world(), action == 5 ? 1 : 0, vibrationControl);
       break;
     default:
       break;

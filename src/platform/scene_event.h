@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/listeners.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
 
@@ -38,8 +39,8 @@ class SceneEvent {
   void addCall(Call call) { calls_.push_back(std::move(call)); }
   // Code listeners run after the configured calls; `owner` ends the
   // subscription when it is destroyed.
-  void addListener(const Object& owner, Listener fn);
-  void removeListeners(const Object& owner);
+  void addListener(const Object& owner, Listener fn) { listeners_.add(owner, std::move(fn)); }
+  void removeListeners(const Object& owner) { listeners_.remove(owner); }
   void clearListeners() { listeners_.clear(); }
 
   void invoke(SceneObject* carried = nullptr) const;
@@ -49,17 +50,8 @@ class SceneEvent {
   bool empty() const { return calls_.empty() && listeners_.empty(); }
 
  private:
-  struct Subscription {
-    RefBase owner;
-    // Shared so that invoke can hold the running listener alive without
-    // copying (and allocating) the function on every call.
-    std::shared_ptr<const Listener> fn;
-  };
   std::vector<Call> calls_;
-  std::vector<Subscription> listeners_;
-  // While listeners run, removal only clears the owner: erasing would shift
-  // the list under the running loop and skip the next listener.
-  mutable int dispatching_ = 0;
+  ListenerList<Listener> listeners_;
 };
 
 }  // namespace sf

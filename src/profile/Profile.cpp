@@ -66,6 +66,17 @@ void Profile::applySky(int graphics, Component* skyCamera, SceneObject* skyDome)
   if (skyDome) skyDome->setActive(on);
 }
 
+void Profile::setSound(World& world, int sound, const std::vector<Ref<SceneObject>>& pair) {
+  world.prefs().setInt(keys::Sound, sound);
+  setListenerVolume(world, soundVolume(sound));
+  setIndicatorPair(sound, pair);
+}
+
+void Profile::setVibrate(World& world, int vibrate, const std::vector<Ref<SceneObject>>& pair) {
+  world.prefs().setInt(keys::Vibrate, vibrate);
+  setIndicatorPair(vibrate, pair);
+}
+
 void Profile::setIndicatorPair(int flag, const std::vector<Ref<SceneObject>>& pair) {
   const bool on = isOn(flag);
   if (pair.size() > 0 && pair[0]) pair[0]->setActive(on);

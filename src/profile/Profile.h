@@ -48,6 +48,11 @@ class Profile {
   // Element 0 shown and element 1 hidden when the flag is 1, the reverse
   // otherwise; missing elements are skipped.
   static void setIndicatorPair(int flag, const std::vector<Ref<SceneObject>>& pair);
+  // A settings panel's sound switch: stores "Sound", sets the listener volume
+  // and shows the panel's on/off pair.
+  static void setSound(World& world, int sound, const std::vector<Ref<SceneObject>>& pair);
+  // Its vibration switch: stores "vibrate" and shows the pair.
+  static void setVibrate(World& world, int vibrate, const std::vector<Ref<SceneObject>>& pair);
 };
 
 }  // namespace sf
