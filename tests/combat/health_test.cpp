@@ -1,3 +1,4 @@
+#include <cctype>
 #include <climits>
 #include <set>
 
@@ -16,6 +17,8 @@ struct DamageCase {
   bool hurt;
   int deaths;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.what; }
 
 class HealthDamage : public MarkerTest, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -42,7 +45,13 @@ INSTANTIATE_TEST_SUITE_P(Table, HealthDamage,
                                            DamageCase{"no overflow upwards", INT_MAX, INT_MIN, INT_MAX, true,
                                                       0},
                                            DamageCase{"no overflow downwards", 5, INT_MAX, 0, false, 1}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name;
+                         });
 
 TEST_F(MarkerTest, DeathStepsRunOncePerDeathAndAgainAfterARevival) {
   Tarn_Main_Health& h = body("Body", 10);

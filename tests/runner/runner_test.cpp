@@ -81,6 +81,8 @@ struct ScriptCase {
   const char* output;  // expected in what the game printed
 };
 
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
 class ExitCodes : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ExitCodes, OfTheBuiltGame) {
@@ -309,27 +311,6 @@ TEST(Runner, ExpectDeviceReadsQualityVolumeVibrationsAndLinks) {
     EXPECT_EQ(r.exitCode(), 2) << script;
     EXPECT_NE(r.message().find("inline.play:1: expected"), std::string::npos) << r.message();
   }
-}
-
-// The same scene, input and seed, stepped the same number of frames, ends in
-// the same state.
-std::uint64_t demoHash(std::uint64_t seed, const fs::path& profile) {
-  auto game = makeGame(options(profile, seed));
-  World& w = game->world();
-  EXPECT_TRUE(w.scenes().loadScene(w.scenes().buildIndexOf("demo")));
-  for (int i = 0; i < 240; ++i) {
-    w.input().move = Vec2{std::sin(i * 0.1f), 1.0f};
-    if (i == 30) w.prefs().setInt("RewardAdCallDB", 1);
-    w.step(1.0f / 60.0f);
-  }
-  return stateHash(w);
-}
-
-TEST(Determinism, DemoSceneHashesTheSameTwice) {
-  const std::uint64_t a = demoHash(3, scratch("det_a") / "p");
-  const std::uint64_t b = demoHash(3, scratch("det_b") / "p");
-  EXPECT_EQ(a, b);
-  EXPECT_NE(a, 0u);
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ TEST_F(CutsceneAndHints, CutsceneTriggerPlaysAndSwitchesAtEachPlayerEntry) {
   t.triggerEnter(hero);
   EXPECT_TRUE(scene.isPlaying());
   EXPECT_FALSE(off.activeSelf());
+  // Still playing: tearing the world down finishes it, after `finished` is gone.
+  scene.onFinished.removeListeners(scene.object());
 }
 
 TEST_F(CutsceneAndHints, CutsceneTriggerWithoutCutsceneOnlySwitches) {
