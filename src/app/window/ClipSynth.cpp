@@ -7,6 +7,8 @@
 #include <numbers>
 #include <string>
 
+#include "app/window/TextMatch.h"
+
 namespace sf {
 
 namespace {
@@ -16,18 +18,6 @@ constexpr std::array<std::string_view, 27> kKinds = {
     "power",  "win",        "victory",        "defeat",         "blip",         "thud",      "footstep",
     "pickup", "fire",       "frost",          "shuriken",       "slowmo",       "dragon",    "denied",
     "chime",  "music_menu", "music_practise", "music_survival", "music_zombie", "music_boss"};
-
-bool containsNoCase(std::string_view hay, std::string_view needle) {
-  if (needle.size() > hay.size()) return false;
-  for (std::size_t i = 0; i + needle.size() <= hay.size(); ++i) {
-    bool same = true;
-    for (std::size_t j = 0; j < needle.size() && same; ++j) {
-      same = std::tolower(static_cast<unsigned char>(hay[i + j])) == needle[j];
-    }
-    if (same) return true;
-  }
-  return false;
-}
 
 // Deterministic noise so every build writes the same files.
 struct Noise {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/runner/session_recorder.h"
+#include "app/window/DrawColor.h"
 #include "app/window/GlRenderer.h"
 #include "app/window/LayoutReport.h"
 #include "app/window/SceneIndex.h"
@@ -32,12 +33,6 @@ namespace {
 constexpr float kMinText = 14.0f;
 // Half the width of the level's timer box at the top centre.
 constexpr float kTimerHalfWidth = 115.0f;
-
-ImU32 rgba(const Color& c, float alpha = 1.0f) {
-  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, std::clamp(c.w * alpha, 0.0f, 1.0f)));
-}
-
-ImVec2 iv(Vec2 v) { return ImVec2(v.x, v.y); }
 
 // A bar with its label inside, in reference pixels from the window's top left.
 void drawBar(ImDrawList& dl, ImFont* font, const ReferenceFrame& frame, Vec2 at, Vec2 size, float k,

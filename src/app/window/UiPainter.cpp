@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/runner/session_recorder.h"
+#include "app/window/DrawColor.h"
 #include "app/window/LayoutReport.h"
 #include "app/window/SceneIndex.h"
 #include "level/levelController.h"
@@ -21,13 +22,7 @@ namespace sf {
 
 namespace {
 
-ImU32 rgba(const Color& c, float alpha = 1.0f) {
-  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, std::clamp(c.w * alpha, 0.0f, 1.0f)));
-}
-
 Color shade(Color c, float k) { return Color{c.x * k, c.y * k, c.z * k, c.w}; }
-
-ImVec2 iv(Vec2 v) { return ImVec2(v.x, v.y); }
 
 bool calls(const SceneEvent& e, const char* op, int arg = -1) {
   for (const auto& call : e.calls()) {
