@@ -216,6 +216,26 @@ void BM_PrefsSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsSetInt)->Unit(benchmark::kMicrosecond);
 
+// A purchase: three keys in one commit.
+void BM_PrefsGameAction(benchmark::State& state) {
+  Log log;
+  log.setEcho(false);
+  const auto dir = std::filesystem::temp_directory_path() / ("sf-bench-action-" + std::to_string(getpid()));
+  {
+    Prefs prefs(log);
+    prefs.open(dir);
+    int i = 0;
+    for (auto _ : state) {
+      auto tx = prefs.transaction();
+      prefs.setInt("player2Purchased", ++i);
+      prefs.setInt("player2SwordBought0", i);
+      prefs.addInt("cash", -1);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrefsGameAction)->Unit(benchmark::kMicrosecond);
+
 void BM_PrefsGetInt(benchmark::State& state) {
   Log log;
   Prefs prefs(log);
