@@ -6,6 +6,33 @@
 
 namespace sf {
 
+void AudioDevice::record(std::string_view clip) {
+  auto it = std::find(names_.begin(), names_.end(), clip);
+  if (it == names_.end()) it = names_.insert(names_.end(), std::string(clip));
+  if (ids_.size() == 2 * kKept) {
+    ids_.erase(ids_.begin(), ids_.begin() + kKept);
+    dropped_ += kKept;
+  }
+  ids_.push_back(static_cast<std::uint32_t>(it - names_.begin()));
+  spelled_ = false;
+}
+
+const std::vector<std::string>& AudioDevice::played() const {
+  if (!spelled_) {
+    played_.clear();
+    for (const std::uint32_t id : ids_) played_.push_back(names_[id]);
+    spelled_ = true;
+  }
+  return played_;
+}
+
+void AudioDevice::clearPlayed() {
+  ids_.clear();
+  dropped_ = 0;
+  played_.clear();
+  spelled_ = true;
+}
+
 AudioDevice::Voice NullAudio::play(std::string_view clip, float, bool loop) {
   record(clip);
   const Voice v = next_++;

@@ -22,15 +22,27 @@ class AudioDevice {
   // The listener volume, 0..1, over everything.
   virtual void setMasterVolume(float volume) = 0;
 
-  // Every clip started, in order, for tests and the runner.
-  const std::vector<std::string>& played() const { return played_; }
-  void clearPlayed() { played_.clear(); }
+  // The clips started since clearPlayed(), in order, for tests and the
+  // runner: the last kKept of them, so that a long session does not grow
+  // the record. playedCount() counts them all; played()[0] is the one
+  // numbered firstPlayed() in that count.
+  static constexpr std::size_t kKept = 4096;
+  const std::vector<std::string>& played() const;
+  std::size_t playedCount() const { return dropped_ + ids_.size(); }
+  std::size_t firstPlayed() const { return dropped_; }
+  void clearPlayed();
 
  protected:
-  void record(std::string_view clip) { played_.emplace_back(clip); }
+  AudioDevice() { ids_.reserve(2 * kKept); }
+  // Nothing allocated once a clip's name has been seen.
+  void record(std::string_view clip);
 
  private:
-  std::vector<std::string> played_;
+  std::vector<std::string> names_;  // each clip's name once
+  std::vector<std::uint32_t> ids_;  // the kept clips, by name
+  std::size_t dropped_ = 0;
+  mutable std::vector<std::string> played_;  // ids_ spelled out, when asked
+  mutable bool spelled_ = true;
 };
 
 // Plays nothing; looping voices count as playing until stopped, one-shots

@@ -712,12 +712,14 @@ std::unique_ptr<Command> expectAudio(Parser& p) {
     }
   }
   return act([clip = p.word(1), counted, cmp, count](Run& r) {
-    const auto& played = r.world().audio().played();
+    const AudioDevice& audio = r.world().audio();
+    const auto& played = audio.played();
     std::string seen;
     std::int64_t times = 0;
-    for (std::size_t i = std::min(r.audioMark(), played.size()); i < played.size(); ++i) {
-      if (played[i] == clip) ++times;
-      seen += (seen.empty() ? "\"" : ", \"") + played[i] + "\"";
+    for (std::size_t i = std::max(r.audioMark(), audio.firstPlayed()); i < audio.playedCount(); ++i) {
+      const std::string& c = played[i - audio.firstPlayed()];
+      if (c == clip) ++times;
+      seen += (seen.empty() ? "\"" : ", \"") + c + "\"";
     }
     if (counted) {
       if (!compareNumbers(cmp, double(times), double(count.i), 0.0)) {
@@ -761,7 +763,8 @@ std::unique_ptr<Command> expectCount(Parser& p) {
 
 std::unique_ptr<Command> expectDevice(Parser& p) {
   const std::string& what = p.word(1);
-  if (what != "quality" && what != "volume" && what != "vibrations" && what != "links" && what != "timescale") {
+  if (what != "quality" && what != "volume" && what != "vibrations" && what != "links" &&
+      what != "timescale") {
     p.bad("expected quality, volume, vibrations, links or timescale, got \"" + what + "\"");
     return nullptr;
   }

@@ -76,12 +76,12 @@ class PlaytestRunner::Running final : public playtest::Run {
   }
   bool failed() const override { return runner_.status_ == Status::Failed; }
   void waitFrames(std::int64_t n) override {
-    runner_.audioMark_ = world().audio().played().size();
+    runner_.audioMark_ = world().audio().playedCount();
     runner_.wait_ = Wait::Frames;
     runner_.framesLeft_ = n;
   }
   void waitSeconds(double s) override {
-    runner_.audioMark_ = world().audio().played().size();
+    runner_.audioMark_ = world().audio().playedCount();
     if (s <= 0.0) return;
     runner_.wait_ = Wait::Seconds;
     runner_.waitedSeconds_ = s;
