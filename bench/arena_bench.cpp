@@ -180,7 +180,8 @@ std::vector<std::string> sceneFiles(const ArenaSpec& spec, const Placed& p) {
 struct BareArena {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  btNullPairCache noPairs;  // queries only: the broadphase keeps no pairs
+  btDbvtBroadphase broadphase{&noPairs};
   btCollisionWorld world{&dispatcher, &broadphase, &config};
   btBoxShape groundShape;
   btBoxShape boxShape{btVector3(1, 1, 1)};
@@ -203,6 +204,7 @@ struct BareArena {
           add(&capsuleShape, p.characters[i] + Vec3(0, kCapsuleHeight / 2, 0), static_cast<int>(i)));
       at.push_back(p.characters[i]);
     }
+    broadphase.m_deferedcollide = true;
     world.updateAabbs();
     candidates.reserve(256);
   }
