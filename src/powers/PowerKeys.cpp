@@ -11,6 +11,8 @@ void PowerKeys::reflect(ClassBuilder<PowerKeys>& c) {
 }
 
 void PowerKeys::update() {
+  // Time stops only under a panel, which covers the buttons the keys stand for.
+  if (world().time().timeScale <= 0.0f) return;
   const Input& in = world().input();
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     const int action = Input::Power1 + firstKey - 1 + static_cast<int>(i);

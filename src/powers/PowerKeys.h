@@ -12,7 +12,7 @@ class Button;
 
 // The power actions of the keyboard, the pad and the window's power circles
 // press the level's power buttons: power firstKey + i presses buttons[i],
-// subject to the button's own state.
+// subject to the button's own state, and not while time is stopped.
 class PowerKeys final : public Component {
  public:
   int firstKey = 1;  // 1..5

@@ -30,6 +30,9 @@ Routine TimeControlTween::QuickTimeSlow(float TimeDelay) {
 }
 
 void TimeControlTween::changeTimescale(float scale) {
+  // A panel stopped time (pause, level end, a hint): a slow-down neither
+  // starts it again nor ends it; the panel's own resume sets the pace.
+  if (world().time().timeScale <= 0.0f) return;
   if (_control) {
     _control->ChangeTimescale(scale);
   } else {

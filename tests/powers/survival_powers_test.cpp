@@ -192,6 +192,41 @@ TEST_F(TimeControlTest, OverlappingSlowDownsRestoreOnlyWhenTheLastEnds) {
   EXPECT_FLOAT_EQ(scale(), 1.0f);
 }
 
+// Stops time in its update, which runs before the routines of the same frame.
+class TimeStopper final : public Component {
+ public:
+  double at = 0.0;
+  void update() override {
+    if (at > 0.0 && world().time().time >= at) {
+      world().time().timeScale = 0.0f;
+      at = 0.0;
+    }
+  }
+};
+
+TEST_F(TimeControlTest, APanelThatStoppedTimeKeepsItStopped) {
+  auto& t = asset(1.0f);
+  // Triggered under a panel: time stays stopped, and resumes at full pace.
+  world->time().timeScale = 0.0f;
+  t.Trigger();
+  frames(3);
+  EXPECT_EQ(scale(), 0.0f);
+  world->time().timeScale = 1.0f;
+  frames(5);
+  EXPECT_FLOAT_EQ(scale(), 1.0f);
+  frames(15);
+  EXPECT_EQ(timers(), 0);
+  // A panel opening on the very frame the slow-down ends stays stopped.
+  auto& stopper = object("Panel").addComponent<TimeStopper>();
+  t.Trigger();
+  stopper.at = world->time().time + 0.2;
+  frames(70);  // 1 s of real time
+  EXPECT_EQ(stopper.at, 0.0);
+  frames(3);
+  EXPECT_EQ(scale(), 0.0f);
+  EXPECT_EQ(timers(), 0);
+}
+
 TEST_F(TimeControlTest, TheCurveShapesTheChange) {
   auto& t = asset(1.0f);
   t.ChangeTimescale(0.2f);  // unset curve: linear 0 to 1
@@ -246,6 +281,18 @@ TEST_F(CooldownTest, LocksTheButtonForTenTimesTheWaitTimeEachTime) {
   c.specialBtn->getComponent<Button>()->interactable = false;
   frames(3);
   EXPECT_FALSE(live(c));
+}
+
+TEST_F(CooldownTest, AFillImageOfItsOwnStartsEmptyEachTime) {
+  auto& c = cooldown(0.5f);
+  Image& own = object("Fill").addComponent<Image>();
+  own.fillAmount = 1.0f;  // full from the last cooldown
+  c.cooldownIMG = &own;
+  c.cooldownYES();
+  seconds(4.9);
+  EXPECT_FALSE(live(c));
+  seconds(0.15);
+  EXPECT_TRUE(live(c));
 }
 
 TEST_F(CooldownTest, ANonPositiveWaitFinishesAtOnce) {
