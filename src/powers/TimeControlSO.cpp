@@ -40,7 +40,11 @@ void TimeControlSO::start(float delay) {
   tween.startWith(delay);
 }
 
-float TimeControlSO::clipEnd() const { return _clip.empty() ? 1.0f : _clip.back().y; }
+float TimeControlSO::clipEnd() const {
+  if (_clip.empty()) return 1.0f;
+  // The latest key, also when the asset lists them out of order.
+  return std::max_element(_clip.begin(), _clip.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; })->y;
+}
 
 void TimeControlSO::ChangeTimescale(float scale) {
   float& now = world().time().timeScale;

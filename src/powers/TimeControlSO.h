@@ -17,7 +17,7 @@ struct DamageRecord;
 // time scale to 0.2 for a while on a timer object made for the purpose.
 class TimeControlSO final : public Component {
  public:
-  // The easing curve as (time, value) keys in time order; empty: linear 0 to 1.
+  // The easing curve as (time, value) keys; empty: linear 0 to 1.
   std::vector<Vec2> _clip;
   float _TimeDelay = 1.0f;  // real seconds of the slow-down
   Ref<SceneObject> Empty;   // template of the timer object; empty: a bare object

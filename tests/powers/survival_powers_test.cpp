@@ -234,6 +234,9 @@ TEST_F(TimeControlTest, TheCurveShapesTheChange) {
   t._clip = {{0.0f, 0.0f}, {1.0f, 0.5f}};
   t.ChangeTimescale(1.0f);
   EXPECT_FLOAT_EQ(scale(), 0.6f);
+  t._clip = {{1.0f, 0.5f}, {0.0f, 0.0f}};  // keys out of order: still the end's value
+  t.ChangeTimescale(0.2f);
+  EXPECT_FLOAT_EQ(scale(), 0.4f);
   t._clip = {{0.0f, 0.0f}, {1.0f, 3.0f}};
   t.ChangeTimescale(0.0f);  // an overshoot stops at 0
   EXPECT_FLOAT_EQ(scale(), 0.0f);
