@@ -2,6 +2,7 @@
 #include "camera/DungeonCamera.h"
 #include "camera/FollowCamera.h"
 #include "camera/FreeCamTriggerTolv.h"
+#include "camera/ManualCameraControls.h"
 #include "camera/SmoothTolv.h"
 #include "camera/cameraCopier.h"
 #include "camera/fixedCameraRotation.h"
@@ -13,6 +14,7 @@ namespace sf {
 void registerCameraComponents(Registry& r) {
   r.add<fixedCameraRotation>();
   r.add<CombatCameraSwitch>();
+  r.add<ManualCameraControls>();
   r.add<FollowCamera>();
   r.add<DungeonCamera>();
   r.add<SmoothTolv>();

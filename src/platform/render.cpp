@@ -27,6 +27,14 @@ void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
       .field("material", &MeshRenderer::material);
 }
 
+Camera* Camera::view(const std::vector<Camera*>& cameras) {
+  Camera* best = nullptr;
+  for (Camera* c : cameras) {
+    if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+  }
+  return best;
+}
+
 void Camera::reflect(ClassBuilder<Camera>& c) {
   c.field("fieldOfView", &Camera::fieldOfView)
       .field("nearClip", &Camera::nearClip)

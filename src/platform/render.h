@@ -56,6 +56,10 @@ class Camera final : public Component {
   int depth = 0;
   Color background{0.35f, 0.45f, 0.6f, 1.0f};
   static void reflect(ClassBuilder<Camera>& c);
+
+  // The camera the scene is seen through: of `cameras`, the active one with
+  // the highest depth, the first of equals; nullptr when none is active.
+  static Camera* view(const std::vector<Camera*>& cameras);
 };
 
 }  // namespace sf

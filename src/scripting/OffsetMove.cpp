@@ -15,7 +15,13 @@ void OffsetMove::started() { rend = object().getComponent<MeshRenderer>(); }
 void OffsetMove::update() {
   MeshRenderer* r = rend.get();
   Material* m = r ? r->material.get() : nullptr;
-  Material::TextureSlot* slot = m ? m->texture(kTexture) : nullptr;
+  // Looked up by name only when the material changes, not every frame.
+  if (material_.get() != m) {
+    material_ = m;
+    Material::TextureSlot* found = m ? m->texture(kTexture) : nullptr;
+    slot_ = found ? static_cast<std::size_t>(found - m->textures.data()) : kNoSlot;
+  }
+  Material::TextureSlot* slot = m && slot_ < m->textures.size() ? &m->textures[slot_] : nullptr;
   if (!slot) {
     if (!warned_)
       world().log().warning("OffsetMove on " + object().path() + ": no material texture \"blockIcon 3\"");

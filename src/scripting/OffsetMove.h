@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/world.h"
 
 namespace sf {
 
+class Material;
 class MeshRenderer;
 
 // Scrolls the texture "blockIcon 3" of its renderer's material sideways.
@@ -17,6 +20,9 @@ class OffsetMove final : public Component {
   static void reflect(ClassBuilder<OffsetMove>& c);
 
  private:
+  static constexpr std::size_t kNoSlot = ~std::size_t{0};
+  Ref<Material> material_;  // whose slot `slot_` indexes
+  std::size_t slot_ = kNoSlot;
   bool warned_ = false;
 };
 

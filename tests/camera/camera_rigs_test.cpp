@@ -166,6 +166,11 @@ TEST_F(CameraRigs, CameraSwitchZoneHandsOverOnlyForThePlayer) {
   EXPECT_TRUE(camB.activeSelf());
   EXPECT_TRUE(zoneOut.activeSelf());
   EXPECT_FALSE(zoneIn.activeSelf());
+  // Its own trigger is switched off last, after any other change to it.
+  in.TrigToON = &zoneIn;
+  zoneIn.setActive(true);
+  in.triggerEnter(body("Hero2", "Player"));
+  EXPECT_FALSE(zoneIn.activeSelf());
 }
 
 TEST_F(CameraRigs, ARigCarriesTheShakeOfItsCamera) {

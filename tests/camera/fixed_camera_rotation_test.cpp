@@ -21,6 +21,17 @@ TEST_F(FixedCameraRotation, FirstStartSeedsTheFactoryPresetsOnce) {
   (void)f;
 }
 
+TEST_F(FixedCameraRotation, FirstStartTurnsToTheFactoryAngleButDoesNotStoreIt) {
+  fixedCameraRotation& f = build();
+  f.defaultAngle = {45.0f, 8.0f};
+  rigObj->setActive(true);
+  frames(1);
+  EXPECT_FLOAT_EQ(orbit.horizontalAngle, 45.0f);
+  EXPECT_FLOAT_EQ(f.changeRotationxSlider->value, 45.0f);
+  EXPECT_FLOAT_EQ(orbit.verticalAngle, 8.0f);
+  EXPECT_FALSE(prefs().hasKey(keys::DefaultAngleX));
+}
+
 TEST_F(FixedCameraRotation, LaterStartsApplyTheStoredNormalPreset) {
   prefs().setInt(keys::CameraSettingInitiated, 1);
   prefs().setFloat(keys::DefaultAngleY, 12.0f);
@@ -104,6 +115,15 @@ TEST_F(FixedCameraRotation, HoldStandsStillWhileTimeIsStoppedAndEndsWithItsContr
   frames(3);
   EXPECT_FALSE(f.startSnapping);
   EXPECT_FLOAT_EQ(orbit.horizontalAngle, 2.0f);
+
+  // Switched off while held: back on, it does not turn by itself.
+  hud->setActive(true);
+  f.startSnappingFunc(1);
+  rigObj->setActive(false);
+  rigObj->setActive(true);
+  frames(3);
+  EXPECT_FALSE(f.startSnapping);
+  EXPECT_FLOAT_EQ(orbit.horizontalAngle, 2.0f);
 }
 
 TEST_F(FixedCameraRotation, NavigationPreviewsSavesAndLeavesWithoutSaving) {
@@ -139,8 +159,14 @@ TEST_F(FixedCameraRotation, NavigationPreviewsSavesAndLeavesWithoutSaving) {
   EXPECT_FLOAT_EQ(prefs().getFloat(keys::DefaultAngleCombatY), 20.0f);
   EXPECT_FLOAT_EQ(prefs().getFloat(keys::DefaultHeightCombat), 5.0f);
 
-  // Normal preset saved on 2.
+  // Normal preset previewed on 0, from the combat values and a turned camera;
+  // saved on 2.
+  orbit.horizontalAngle = 90.0f;
   f.setttingPanelNavigation(0);
+  EXPECT_TRUE(f.normalModeSettingPanel->activeSelf());
+  EXPECT_FLOAT_EQ(orbit.distance, 5.0f);
+  EXPECT_FLOAT_EQ(orbit.verticalAngle, 0.0f);
+  EXPECT_FLOAT_EQ(orbit.horizontalAngle, 0.0f);
   f.changeHeightSlider->setValue(4.0f);
   f.setttingPanelNavigation(2);
   EXPECT_FLOAT_EQ(prefs().getFloat(keys::DefaultHeight), 4.0f);

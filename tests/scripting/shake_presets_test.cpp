@@ -1,4 +1,5 @@
 #include "platform/packages/CameraShaker.h"
+#include "platform/render.h"
 #include "scripting/CamShaker.h"
 #include "scripting/CameraShakerSO.h"
 #include "scripting_fixture.h"
@@ -35,6 +36,23 @@ TEST_F(ShakePresets, BothOperationsPassTheFourValuesInOrder) {
   cam.ShakeCam(&light.object());
   expectRequest(shaker, 1.0f, 4.0f, 0.05f, 0.3f);
   EXPECT_EQ(shaker.activeShakes, 2);  // a new shake does not end the running one
+}
+
+TEST_F(ShakePresets, TheShakeGoesToTheCameraInView) {
+  auto camera = [&](const char* name, int depth) -> CameraShaker& {
+    SceneObject& o = object(name);
+    o.addComponent<Camera>().depth = depth;
+    return o.addComponent<CameraShaker>();
+  };
+  CameraShaker& player = camera("Player", 0);
+  CameraShaker& rig = camera("Rig", 2);
+  CameraShakerSO& p = preset("Heavy", 3.0f, 12.0f, 0.1f, 0.6f);
+  p.ShakeCamera();
+  EXPECT_EQ(rig.activeShakes, 1);
+  EXPECT_EQ(player.activeShakes, 0);
+  rig.object().setActive(false);
+  p.ShakeCamera();
+  EXPECT_EQ(player.activeShakes, 1);
 }
 
 TEST_F(ShakePresets, MissingPresetOrShakerDoesNothingAndLogsOnce) {

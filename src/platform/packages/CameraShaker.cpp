@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/render.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -66,7 +67,16 @@ void CameraShaker::advance(float dt) {
   rotOffset_ = rot;
 }
 
-CameraShaker* CameraShaker::instance(World& world) { return world.findObjectOfType<CameraShaker>(); }
+CameraShaker* CameraShaker::instance(World& world) {
+  // Several cameras carry a shaker (the player's, the rigs'): the one looked
+  // through is the one whose shake shows.
+  std::vector<Camera*> cameras;
+  world.findObjectsOfType(cameras);
+  if (Camera* view = Camera::view(cameras)) {
+    if (auto* s = view->object().getComponent<CameraShaker>(); s && s->isActiveAndEnabled()) return s;
+  }
+  return world.findObjectOfType<CameraShaker>();
+}
 
 void CameraShaker::placedFresh(SceneObject& camera) {
   if (auto* shaker = camera.getComponent<CameraShaker>(); shaker && shaker->isActiveAndEnabled())

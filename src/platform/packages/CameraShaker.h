@@ -34,7 +34,7 @@ class CameraShaker final : public Component {
   // Advances and applies the offset; `placedFresh` when a camera controller
   // has just set the pose (no old offset to take back).
   void step(bool placedFresh);
-  // The scene's one shaker, or nullptr.
+  // The shaker of the camera in view, else the scene's first, or nullptr.
   static CameraShaker* instance(World& world);
   // A controller (orbit camera, rig, cutscene) has just set the pose of
   // `camera`: its shaker, if any, adds this frame's offset.
