@@ -112,7 +112,10 @@ void Tarn_Marker_Manager::reflect(ClassBuilder<Tarn_Marker_Manager>& c) {
       .op("SetDamage8", &M::SetDamage8)
       .op("SetDamage9", &M::SetDamage9)
       .op("Stagger", &M::Stagger)
-      .op("CancelStagger", &M::CancelStagger);
+      .op("CancelStagger", &M::CancelStagger)
+      .op("PlayTargetHitSound", &M::PlayTargetHitSound)
+      .op("PlayShieldHitSound", &M::PlayShieldHitSound)
+      .op("PlayWallHitSound", &M::PlayWallHitSound);
 }
 
 void Tarn_Marker_Manager::created() {

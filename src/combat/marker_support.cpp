@@ -8,7 +8,10 @@
 
 namespace sf {
 
-int rollVariant(Random& random, int count) { return count < 1 ? 0 : random.range(1, count + 1); }
+int rollVariant(Random& random, int count) {
+  // Rolled from 0 and shifted: count + 1 would overflow for INT_MAX.
+  return count < 1 ? 0 : random.range(0, count) + 1;
+}
 
 void playVariant(const Ref<Animator>& animator, const Ref<Animation>& legacy, const VariantNames& names,
                  int roll) {

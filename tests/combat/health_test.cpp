@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <set>
 
 #include "combat/BodyHealthLink.h"
@@ -57,6 +59,10 @@ TEST_F(MarkerTest, DeathStepsRunOncePerDeathAndAgainAfterARevival) {
   Tarn_Main_Health& h = body("Body", 10);
   SceneObject& corpse = templateNamed("Corpse");
   h._SpawnOnDeath = &corpse;
+  const Vec3 where{2, 0, 5};
+  const Quat facing = quatFromEuler({0, 90, 0});
+  h.transform().setPosition(where);
+  h.transform().setRotation(facing);
   frames(1);
   h.ApplyDamage(10);
   h.ApplyDamage(10);  // a blow at the corpse
@@ -64,7 +70,13 @@ TEST_F(MarkerTest, DeathStepsRunOncePerDeathAndAgainAfterARevival) {
   frames(1);
   auto* probe = h.object().getComponent<MessageProbe>();
   EXPECT_EQ(probe->deaths, 1);
-  EXPECT_EQ(copiesOf("Corpse"), 1);
+  ASSERT_EQ(copiesOf("Corpse"), 1);
+  // The copy lies where the body stood, turned as it was.
+  for (SceneObject* r : world->roots()) {
+    if (r->name() != "Corpse" || r == &corpse) continue;
+    EXPECT_NEAR(glm::distance(r->transform().position(), where), 0.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(r->transform().rotation(), facing)), 1.0f, 1e-5f);
+  }
   EXPECT_EQ(played("death"), 1);
   h.ApplyDamage(-3);
   h.ApplyDamage(5);
@@ -132,6 +144,18 @@ TEST_F(MarkerTest, VariantRollsStayInTheirSlots) {
     }
     EXPECT_EQ(rolls, c.rolls) << "count " << c.count;
   }
+  // The widest count rolls over its whole range without overflowing.
+  Tarn_Main_Health& wide = body("Wide", 1000000);
+  wide._numberOfHurtAnimations = wide._numberOfHurtSounds = INT_MAX;
+  frames(1);
+  int highest = 0;
+  for (int i = 0; i < 20; ++i) {
+    wide.ApplyDamage(1);
+    ASSERT_GE(wide._HurtAnim_Randomisation, 1);
+    ASSERT_GE(wide._HurtSound_Randomisation, 1);
+    highest = std::max(highest, wide._HurtAnim_Randomisation);
+  }
+  EXPECT_GT(highest, 5);
 }
 
 TEST_F(MarkerTest, BloodFacesAlongTheBladeAndOnlyOnALivingBody) {

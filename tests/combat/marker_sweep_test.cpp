@@ -1,6 +1,7 @@
 #include "combat/Tarn_Weapon_Animation_Events.h"
 #include "combat/WeaponSwing.h"
 #include "marker_fixture.h"
+#include "platform/render.h"
 
 namespace sf::test {
 namespace {
@@ -132,6 +133,11 @@ TEST_F(MarkerTest, WallsSoundOncePerFrameAndSparkAtEachPoint) {
         {kBehind, at(3, kBehind), at(6, kBehind), at(9, {0, 0, -0.05f})});
   EXPECT_EQ(played("wall"), 1);
   EXPECT_EQ(copiesOf("Sparks"), 4);
+  // The last copy, at the shield, faces the blade's parent.
+  ASSERT_TRUE(m._missSparks);
+  const Vec3 toBlade =
+      glm::normalize(m.object().transform().position() - m._missSparks->transform().position());
+  EXPECT_NEAR(glm::distance(m._missSparks->transform().forward(), toBlade), 0.0f, 1e-4f);
   EXPECT_EQ(m._staggerLegacyAnimation->plays, 2);  // a shield and a wall: two staggers
   EXPECT_TRUE(world->log().contains("Crate is tagged \"Shield\" but carries no Tarn_Shield"));
   // Each wall once per swing; the same walls in a new swing ring again.
@@ -179,9 +185,18 @@ TEST_F(MarkerTest, SetUpSkipsBareChildrenAndFindsItsOriginByName) {
   early._advShieldDetectionSearch = "Eye";
   world->createObject("Eye");                               // in the scene
   SceneObject& own = world->createObject("Eye", attacker);  // in its own fighter: this one
+  auto& look = marker[0]->addComponent<MeshRenderer>();
   early.EnableMarkers();  // before its start: no markers yet, nothing happens
   early.ClearTargets();
+  // A failed lookup keeps the origin the scene set.
+  SceneObject& axe = world->createObject("Axe");
+  auto& kept = axe.addComponent<Tarn_Marker_Manager>();
+  kept._advShieldDetectionOrigin = &axe;
+  kept._advShieldDetectionSearch = "Nobody";
   frames(1);
+  EXPECT_FALSE(look.isEnabled());  // markers are never seen in play
+  EXPECT_EQ(kept._advShieldDetectionOrigin.get(), &axe);
+  EXPECT_FALSE(world->log().contains("but Axe has"));
   EXPECT_EQ(early._markers.size(), 3u);
   EXPECT_FALSE(early._markers[2]);
   EXPECT_TRUE(world->log().contains("1 child(ren) of /Attacker/Weapon carry no Tarn_Marker"));
@@ -196,6 +211,123 @@ TEST_F(MarkerTest, SetUpSkipsBareChildrenAndFindsItsOriginByName) {
   EXPECT_TRUE(world->log().contains(
       "I am terribly sorry, but Spear has Advanced Shield Detection ON, but it's Origin is not specified. "
       "Please specify the Origin or turn off the Advanced Shield Detection!"));
+}
+
+// However many markers and limbs meet a body in one frame, it takes one
+// blow, with one hit sound, one blood copy of each kind; limbs enter the swing.
+TEST_F(MarkerTest, OneBlowPerBodyWhateverMeetsItInAFrame) {
+  struct Case {
+    const char* what;
+    Vec3 second;  // where the second limb stands, or none at the first's place
+  };
+  for (const Case& c : {Case{"two limbs", {3, 0, 0}}, Case{"one limb, two markers", {0, 0, 0}}}) {
+    SCOPED_TRACE(c.what);
+    world->clearScene();
+    marker.clear();
+    templates.clear();
+    world->audio().clearPlayed();
+    Tarn_Main_Health& h = body("Body", 50);
+    h.Blood = &templateNamed("Blood");
+    Tarn_Limb_Hitbox& first = limb(h, "Arm", {0, 0, 0});
+    const bool two = c.second != Vec3(0);
+    Tarn_Limb_Hitbox* second = two ? &limb(h, "Leg", c.second) : nullptr;
+    Tarn_Marker_Manager& m = weapon(2);
+    m.Blood = &templateNamed("Cut");
+    frames(1);
+    const Vec3 x2 = two ? c.second : Vec3(0.2f, 0, 0);
+    swing(m, {kFront, kFront + x2}, {kBehind, kBehind + x2});
+    EXPECT_EQ(h._health, 40);
+    EXPECT_EQ(played("flesh"), 1);
+    EXPECT_EQ(copiesOf("Blood"), 1);
+    EXPECT_EQ(copiesOf("Cut"), 1);
+    auto used = [&](const Component* limbOf) {
+      return std::any_of(m._Used_Targets.begin(), m._Used_Targets.end(),
+                         [&](const Ref<SceneObject>& r) { return r.get() == &limbOf->object(); });
+    };
+    EXPECT_TRUE(used(&first));
+    if (second) {
+      EXPECT_TRUE(used(second));
+    }
+  }
+}
+
+// The blow that kills still bleeds; a corpse whose limb keeps its collider
+// takes the blade's cut but no blood of its own and no second death.
+TEST_F(MarkerTest, TheKillingBlowBleedsAndACorpseDoesNot) {
+  Tarn_Main_Health& h = body("Body", 10);
+  limb(h, "Plate", {0, 0, 0}).DisableColliderOnDeath = false;
+  h.Blood = &templateNamed("Blood");
+  Tarn_Marker_Manager& m = weapon(1);
+  m.Blood = &templateNamed("Cut");
+  frames(1);
+  swing(m, {kFront}, {kBehind});
+  EXPECT_EQ(h._health, 0);
+  EXPECT_EQ(copiesOf("Blood"), 1);
+  swing(m, {kBehind}, {kFront});
+  EXPECT_EQ(copiesOf("Blood"), 1);
+  EXPECT_EQ(copiesOf("Cut"), 2);
+  EXPECT_EQ(h.object().getComponent<MessageProbe>()->deaths, 1);
+}
+
+// Each shield reacts once in a swing however many others block after it; the
+// shield of an owner already cut in the swing does not block.
+TEST_F(MarkerTest, ShieldsReactOncePerSwingAndNotForAnOwnerAlreadyCut) {
+  Tarn_Main_Health& a = body("A", 50);
+  shield(a, {0, 0, 0});
+  Tarn_Main_Health& b = body("B", 50);
+  shield(b, {3, 0, 0});
+  Tarn_Marker_Manager& m = weapon(2);
+  frames(1);
+  const Vec3 face{0, 0, -0.05f};
+  swing(m, {kFront, at(3, kFront)}, {face, at(3, kFront)});
+  cut({face, at(3, face)});
+  EXPECT_EQ(played("block"), 2);
+  EXPECT_EQ(played("clang"), 2);
+
+  world->clearScene();
+  marker.clear();
+  world->audio().clearPlayed();
+  Tarn_Main_Health& owner = body("Owner", 50);
+  limb(owner, "Arm", {3, 0, 0});
+  shield(owner, {0, 0, 0});
+  owner._shield = nullptr;  // the body does not name it: only its owner link tells
+  Tarn_Marker_Manager& w = weapon(2);
+  frames(1);
+  swing(w, {kFront, at(3, kFront)}, {kFront, at(3, kBehind)});
+  cut({face, at(3, kBehind)});
+  EXPECT_EQ(owner._health, 40);
+  EXPECT_EQ(played("block"), 0);
+  EXPECT_EQ(played("clang"), 0);
+}
+
+// A weapon is live from its start unless told to wait, and then damages a
+// body once for as long as no new swing starts; putting the weapon away
+// ends its swing unless told otherwise.
+TEST_F(MarkerTest, StartActivationAndPuttingTheWeaponAway) {
+  struct Case {
+    const char* what;
+    bool startActivated;
+    bool offWhenPutAway;
+    int health;
+  };
+  for (const Case& c :
+       {Case{"live from the start", true, true, 40}, Case{"waits for a swing", false, true, 50},
+        Case{"stays live when put away", true, false, 40}}) {
+    SCOPED_TRACE(c.what);
+    world->clearScene();
+    marker.clear();
+    Tarn_Main_Health& h = body("Body", 50);
+    limb(h, "Plate", {0, 0, 0});
+    Tarn_Marker_Manager& m = weapon(1);
+    m._startActivated = c.startActivated;
+    m.DisableMarkersOnObjectDisable = c.offWhenPutAway;
+    place({kFront});
+    frames(1);
+    for (int i = 0; i < 6; ++i) cut({i % 2 ? kFront : kBehind});
+    EXPECT_EQ(h._health, c.health);
+    m.object().setActive(false);
+    EXPECT_EQ(m._markersAreEnabled, c.startActivated && !c.offWhenPutAway);
+  }
 }
 
 // The sword sweeps through its arc while the attack plays; an attack cut
