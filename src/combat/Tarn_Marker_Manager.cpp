@@ -210,7 +210,7 @@ void Tarn_Marker_Manager::shieldRule(SceneObject& t, const Tarn_Marker& marker) 
   }
   // A shield whose owner is dead or gone is down: the blade passes.
   if (!s->ownerAlive()) return;
-  const SceneObject* owner = &s->_ParentHealth->object();
+  SceneObject* owner = &s->_ParentHealth->object();
   if (contains(_Targets_Raw_Hit, &t) || contains(_Shields_Hit, &t) || contains(_Used_Targets, &t) ||
       contains(_Used_Targets, owner)) {
     return;
@@ -219,7 +219,7 @@ void Tarn_Marker_Manager::shieldRule(SceneObject& t, const Tarn_Marker& marker) 
   _wallHitPositions.push_back(marker._hit.point);
   _Shields_Hit.emplace_back(&t);
   HitShield = true;
-  _Used_Targets.emplace_back(const_cast<SceneObject*>(owner));
+  _Used_Targets.emplace_back(owner);
 }
 
 void Tarn_Marker_Manager::bodyRule(SceneObject& t, const Tarn_Marker& marker) {
