@@ -26,20 +26,26 @@ void WeaponSwing::created() { rest_ = transform().localRotation; }
 
 void WeaponSwing::started() {
   if (!animator) animator = object().getComponentInParent<Animator>();
-  const AnimatorController* controller = animator ? animator->controllerData() : nullptr;
+}
+
+void WeaponSwing::resolve(const Animator& a) {
+  const AnimatorController* controller = a.controllerData();
   for (Arc& arc : arcs) {
-    const int state = controller ? controller->findState(arc.state) : -1;
-    arc.loops = state >= 0 && controller->states[static_cast<std::size_t>(state)].loop;
+    arc.stateIndex = controller ? controller->findState(arc.state) : -1;
+    arc.loops = arc.stateIndex >= 0 && controller->states[static_cast<std::size_t>(arc.stateIndex)].loop;
   }
+  byName_ = controller == nullptr;
+  generation_ = a.controllerGeneration();
 }
 
 void WeaponSwing::lateUpdate() {
   const Animator* a = animator.get();
   const Arc* arc = nullptr;
   if (a) {
-    const std::string& state = a->currentState();
+    if (a->controllerGeneration() != generation_) resolve(*a);
+    const int state = a->currentStateIndex();
     for (const Arc& candidate : arcs) {
-      if (candidate.state == state) {
+      if (byName_ ? candidate.state == a->currentState() : state >= 0 && candidate.stateIndex == state) {
         arc = &candidate;
         break;
       }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ class WeaponSwing final : public Component {
     float end = 1.0f;    // and ends
     Vec3 from{0.0f};     // Euler degrees on top of the rest pose
     Vec3 to{0.0f};
-    bool loops = false;  // the state repeats: the sweep restarts each loop
+    bool loops = false;   // the state repeats: the sweep restarts each loop
+    int stateIndex = -1;  // in the animator's controller, once read
     static void reflect(ClassBuilder<Arc>& c);
   };
 
@@ -39,8 +41,14 @@ class WeaponSwing final : public Component {
   static void reflect(ClassBuilder<WeaponSwing>& c);
 
  private:
+  // Finds the arcs' states in the animator's controller, so a frame compares
+  // state numbers, not names.
+  void resolve(const Animator& a);
+
   Quat rest_{1.0f, 0.0f, 0.0f, 0.0f};
   const Arc* current_ = nullptr;
+  std::uint32_t generation_ = 0;  // of the controller the arcs were resolved in
+  bool byName_ = true;            // no controller: free states, known by name
 };
 
 }  // namespace sf

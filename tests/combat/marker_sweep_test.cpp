@@ -90,12 +90,19 @@ TEST_F(MarkerTest, ShieldBlocksOnlyWhenItFacesTheOrigin) {
   }
 }
 
-TEST_F(MarkerTest, ADeadOwnersShieldDoesNotBlock) {
+TEST_F(MarkerTest, ALoweredShieldOrADeadOwnersShieldDoesNotBlock) {
   Tarn_Main_Health& h = body("Body", 50);
-  shield(h, {0, 0, 0});
+  Tarn_Shield& s = shield(h, {0, 0, 0});
+  limb(h, "Chest", {0, 0, 0.4f});
   Tarn_Marker_Manager& m = weapon(1);
   frames(1);
-  h._health = 0;  // died this frame; the shield has not switched off yet
+  s.DisableShieldCollider();  // lowered: the blade reaches the chest behind it
+  swing(m, {kFront}, {{0, 0, 0.6f}});
+  EXPECT_EQ(h._health, 40);
+  EXPECT_EQ(played("block"), 0);
+  s.EnableShieldCollider();
+  s.setEnabled(false);  // its own death test has not run yet
+  h._health = 0;
   swing(m, {kFront}, {{0, 0, -0.05f}});
   EXPECT_EQ(played("block"), 0);
   EXPECT_EQ(played("clang"), 0);
@@ -376,6 +383,8 @@ TEST_F(MarkerTest, RelayOnAnEmptySlotIgnoresItsEventsAndSaysSoOnce) {
   relay.SetWeapon1MarkerManager();
   relay.EnableMarkers();
   EXPECT_TRUE(m._markersAreEnabled);
+  relay.SetWeapon1MarkerManager();  // the weapon already in hand: its swing ends
+  EXPECT_FALSE(m._markersAreEnabled);
 }
 
 }  // namespace
