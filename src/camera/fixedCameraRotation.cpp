@@ -32,6 +32,7 @@ constexpr Keys kNormalKeys{keys::DefaultAngleY, keys::DefaultHeight, keys::Defau
 constexpr Keys kCombatKeys{keys::DefaultAngleCombatY, keys::DefaultHeightCombat, keys::DefaultDistanceCombat};
 
 void store(Prefs& prefs, const Keys& k, const Values& v) {
+  auto tx = prefs.transaction();  // a preset is saved whole
   for (std::size_t i = 0; i < k.size(); ++i) prefs.setFloat(k[i], v[i]);
 }
 
@@ -94,6 +95,9 @@ void fixedCameraRotation::started() {
     activateNomralMode();
     return;
   }
+  // The mark and the presets reach the file together: a mark without them
+  // would put the camera at distance 0 on every later start.
+  auto tx = prefs.transaction();
   prefs.setInt(keys::CameraSettingInitiated, 1);
   setHorizontal(defaultAngle.x);
   setPitchHeightDistance(defaultAngle.y, defaultHeight, defaultDistance);

@@ -1,3 +1,8 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
 #include "camera_fixture.h"
 #include "profile/ProfileKeys.h"
 
@@ -19,6 +24,39 @@ TEST_F(FixedCameraRotation, FirstStartSeedsTheFactoryPresetsOnce) {
   EXPECT_FLOAT_EQ(orbit.distance, 5.0f);
   EXPECT_FLOAT_EQ(orbit.verticalAngle, 0.0f);
   (void)f;
+}
+
+// Each of these reaches the profile file in one commit: a game killed in
+// between never leaves the seeded mark without its presets, nor half a preset.
+TEST_F(FixedCameraRotation, SeedingAndEachSaveAreOneCommit) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sf-camera-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(prefs().open(dir));
+  int commits = 0;
+  prefs().setCommitObserver([&](Prefs::CommitPoint at) { commits += at == Prefs::CommitPoint::After; });
+  fixedCameraRotation& f = start();
+  EXPECT_EQ(commits, 1);
+  const std::pair<const char*, std::function<void()>> saves[] = {
+      {"navigation 2",
+       [&] {
+         f.changeHeightSlider->setValue(4.0f);
+         f.setttingPanelNavigation(2);
+       }},
+      {"navigation 6",
+       [&] {
+         f.changeCombatHeightSlider->setValue(6.0f);
+         f.setttingPanelNavigation(6);
+       }},
+      {"normal factory values", [&] { f.defaultNormalSettings(); }},
+      {"combat factory values", [&] { f.defaultCombatSettings(); }}};
+  for (const auto& [what, save] : saves) {
+    commits = 0;
+    save();
+    EXPECT_EQ(commits, 1) << what;
+  }
+  prefs().setCommitObserver(nullptr);
+  prefs().close();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(FixedCameraRotation, FirstStartTurnsToTheFactoryAngleButDoesNotStoreIt) {
