@@ -38,8 +38,8 @@ std::filesystem::path contentDir() {
 struct Screen {
   const char* name;
   const char* scene;
-  std::vector<const char*> clicks;  // buttons pressed on the way
-  const char* call = nullptr;       // an operation of the level's game controller, then
+  std::vector<const char*> clicks;      // buttons pressed on the way
+  std::vector<const char*> calls = {};  // operations sent to the level's rig, then
 };
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
@@ -66,9 +66,12 @@ const Screen kScreens[] = {
     {"Practise", "practise", {}},
     {"Survival", "survival", {}},
     {"Zombie", "zombie", {}},
-    {"Paused", "level1", {}, "pauseGame"},
-    {"Cleared", "level2", {}, "LevelClear"},
-    {"GameOver", "level5", {}, "gameOver"},
+    {"Paused", "level1", {}, {"pauseGame"}},
+    {"Cleared", "level2", {}, {"LevelClear"}},
+    {"GameOver", "level5", {}, {"gameOver"}},
+    // The mission's message is still up when its verdict's panel comes.
+    {"ClearedAfterMessage", "level1", {}, {"messagepanel", "LevelClear"}},
+    {"GameOverAfterMessage", "survival", {}, {"messagepanel", "gameOver"}},
 };
 
 class LayoutCheck : public ::testing::TestWithParam<Screen> {
@@ -131,10 +134,10 @@ TEST_P(LayoutCheck, NoTextOverOtherBoxesAndNothingOutsideTheWindow) {
     ASSERT_TRUE(o->getComponent<Button>()->click()) << path;
     for (int i = 0; i < 3; ++i) world->step(1.0f / 60.0f);
   }
-  if (screen.call) {
+  for (const char* call : screen.calls) {
     SceneObject* rig = world->find("/LevelRig");
     ASSERT_NE(rig, nullptr);
-    ASSERT_EQ(world->sendMessage(*rig, screen.call), 1) << screen.call;
+    ASSERT_EQ(world->sendMessage(*rig, call), 1) << call;
     world->step(1.0f / 60.0f);
   }
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{1920, 1080}}) {
