@@ -192,6 +192,7 @@ struct Report {
   bool player = false;
   float x = -1.0f, y = -1.0f;
   int ground = 0;
+  std::string covered;  // the panel over the player, if any
   std::vector<std::string> faults;
 };
 
@@ -212,6 +213,8 @@ Report readReport(const fs::path& file) {
       r.player = static_cast<bool>(words >> r.x >> r.y >> g >> r.ground);
     } else if (what == "fault") {
       r.faults.push_back(line.substr(6));
+    } else if (what == "covered") {
+      r.covered = line.substr(8);
     }
   }
   return r;
@@ -278,6 +281,31 @@ TEST_P(SceneShot, OpensWithGroundUnderThePlayerAndTheUiInsideTheWindow) {
     fromHorizon += std::abs(sum[c] / n - r.horizon[c]);
   }
   EXPECT_GT(std::min(fromClear, fromHorizon), 16) << "the feet stand on background";
+}
+
+// The camera's settings are tuned while watching the fighter: in either
+// shape of window their panels leave the fighter in view.
+TEST_F(WindowTest, CameraSettingsLeaveTheFighterInView) {
+  for (auto [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+    const std::string name = "camera_" + std::to_string(w);
+    const fs::path png = shot(name), txt = fs::path(png).replace_extension(".txt");
+    const fs::path play = fs::path(png).replace_extension(".play");
+    std::ofstream(play)
+        << "pref FirstTime 1\nscene level1\nframes 20\nclick /LevelRig/UI/PauseButton\n"
+           "click /LevelRig/UI/PausePanel/Camera\nclick /LevelRig/UI/CameraSettingsPanel/Normal\n"
+           "frames 2\n";
+    const int code = runGame(name,
+                             "--script '" + play.string() + "' --screenshot '" + png.string() +
+                                 "' --layout-report '" + txt.string() + "'",
+                             w, h);
+    fs::remove(play);
+    ASSERT_EQ(code, 0) << output;
+    const Report r = readReport(txt);
+    fs::remove(txt);
+    ASSERT_TRUE(r.player) << w << "x" << h;
+    EXPECT_EQ(r.covered, "") << w << "x" << h;
+    for (const std::string& f : r.faults) ADD_FAILURE() << w << "x" << h << " " << f;
+  }
 }
 
 const Shot kShots[] = {

@@ -44,4 +44,15 @@ std::vector<std::string> LayoutReport::faults() const {
   return out;
 }
 
+const LayoutReport::Box* LayoutReport::panelOver(Vec2 p) const {
+  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+    const Box& b = *it;
+    if (b.text || !b.owner || p.x < b.min.x || p.y < b.min.y || p.x > b.max.x || p.y > b.max.y) continue;
+    const bool whole =
+        b.min.x <= 1.0f && b.min.y <= 1.0f && b.max.x >= window.x - 1.0f && b.max.y >= window.y - 1.0f;
+    if (!whole) return &b;
+  }
+  return nullptr;
+}
+
 }  // namespace sf

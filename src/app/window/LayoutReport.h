@@ -42,6 +42,9 @@ struct LayoutReport {
   // a box or shows through one drawn after it, in its layer (its own panels
   // and controls excepted); "outside: A" for a box that leaves the window.
   std::vector<std::string> faults() const;
+  // The last panel of the UI tree drawn over the window point, short of a
+  // full-window dimming; nullptr for none.
+  const Box* panelOver(Vec2 point) const;
 };
 
 }  // namespace sf

@@ -170,7 +170,8 @@ void attachDevices(World& world) {
 
 // The last frame's layout and what stands under the player, for the checks
 // that read screenshots: "window W H", "clear R G B" and "horizon R G B"
-// (what shows where nothing was drawn), "player X Y ground 0|1", "fault ...".
+// (what shows where nothing was drawn), "player X Y ground 0|1", "covered BOX"
+// (a panel over the player), "fault ...".
 bool writeLayoutReport(const std::filesystem::path& file, const LayoutReport& layout, const SceneIndex& index,
                        const GlRenderer& renderer, const ReferenceFrame& frame) {
   std::ofstream out(file);
@@ -188,6 +189,11 @@ bool writeLayoutReport(const std::filesystem::path& file, const LayoutReport& la
     const bool seen = renderer.worldToScreen(feet, at);
     out << "player " << (seen ? at.x : -1.0f) << " " << (seen ? at.y : -1.0f) << " ground "
         << (renderer.surfaceUnder(index, feet) ? 1 : 0) << "\n";
+    // A panel over the fighter's chest, where a player looks for it.
+    Vec2 chest{-1.0f};
+    if (renderer.worldToScreen(feet + Vec3{0.0f, 1.2f, 0.0f}, chest)) {
+      if (const LayoutReport::Box* b = layout.panelOver(chest)) out << "covered " << b->name << "\n";
+    }
   }
   for (const std::string& f : layout.faults()) out << "fault " << f << "\n";
   return static_cast<bool>(out);
