@@ -332,8 +332,13 @@ void UiPainter::drawNode(World& world, std::size_t i, ImDrawList& dl, LayoutRepo
                          rgba(Color{0.2f, 0.2f, 0.25f, 0.9f}), half);
         dl.AddRectFilled(ImVec2(a.x, midY - half), ImVec2(knobX, midY + half),
                          rgba(live ? Color{0.3f, 0.7f, 1.0f, 1.0f} : Color{0.5f, 0.5f, 0.5f, 1.0f}), half);
+        // Outlined, so the track and knob read over any scenery, not as a stray dot.
+        dl.AddRect(ImVec2(a.x, midY - half), ImVec2(b.x, midY + half),
+                   rgba(Color{1, 1, 1, live ? 0.55f : 0.25f}), half, 0, 1.5f * s);
         dl.AddCircleFilled(ImVec2(knobX, midY), (b.y - a.y) * 0.4f,
                            rgba(live ? Color{1, 1, 1, 1} : Color{0.6f, 0.6f, 0.6f, 1}));
+        dl.AddCircle(ImVec2(knobX, midY), (b.y - a.y) * 0.4f, rgba(Color{0.1f, 0.12f, 0.18f, 0.9f}), 0,
+                     2.0f * s);
         box("slider");
         building_.push_back({Ref<Component>(c), Kind::Slider, a, b});
         break;
