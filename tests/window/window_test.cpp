@@ -308,6 +308,44 @@ TEST_F(WindowTest, CameraSettingsLeaveTheFighterInView) {
   }
 }
 
+// The menu's stage (the fighter on its plinth, the turning sword) stays
+// clear of the sides of a window narrower than 16:9: near them the picture
+// shows background.
+TEST_F(WindowTest, MenuStageStaysInsideNarrowWindows) {
+  for (auto [w, h] : {std::pair{720, 1280}, std::pair{1000, 1000}}) {
+    const std::string name = "stage_" + std::to_string(w);
+    const fs::path png = shot(name), txt = fs::path(png).replace_extension(".txt");
+    const fs::path play = fs::path(png).replace_extension(".play");
+    std::ofstream(play) << "scene menu\nframes 5\nclick /CharacterCanvas/GoOn\nclick /PlayCanvas/Play\n"
+                           "click /ModeCanvas/Story\nclick /LevelCanvas/Level1\nframes 75\n";
+    const int code = runGame(name,
+                             "--script '" + play.string() + "' --screenshot '" + png.string() +
+                                 "' --layout-report '" + txt.string() + "'",
+                             w, h);
+    fs::remove(play);
+    ASSERT_EQ(code, 0) << output;
+    const Report r = readReport(txt);
+    fs::remove(txt);
+    Picture pic;
+    ASSERT_TRUE(readPng(png, pic));
+    // The stage stands right of centre: 2% of the width on that side, where
+    // no control lies; the outer columns on the other.
+    const int margin = pic.width / 50;
+    int drawn = 0;
+    for (int y = 0; y < pic.height; ++y) {
+      for (int x : {0, 1, pic.width - 1 - margin, pic.width - 2, pic.width - 1}) {
+        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width) +
+                                static_cast<std::size_t>(x)) *
+                               3;
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d += std::abs(pic.rgb[at + static_cast<std::size_t>(c)] - r.clear[c]);
+        if (d > 12) ++drawn;
+      }
+    }
+    EXPECT_EQ(drawn, 0) << w << "x" << h << ": the stage reaches the window's side";
+  }
+}
+
 const Shot kShots[] = {
     {"menu", 1280, 720},     {"menu", 720, 1280},     {"level1", 1280, 720},   {"level1", 720, 1280},
     {"level2", 1280, 720},   {"level2", 720, 1280},   {"level3", 1280, 720},   {"level3", 720, 1280},
