@@ -1,6 +1,6 @@
 // The HUD's cues, read from the game's state: the hurt flash whatever the
 // vibration setting, the shake only with a vibration and the cue of an
-// attack refused for want of stamina.
+// attack refused for want of stamina, the targets left.
 // Built only with the window (SF_WINDOW).
 #ifdef SF_WINDOW_TESTS
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "app/window/HudOverlay.h"
 #include "app/window/SceneIndex.h"
+#include "enemies/trainingLevel.h"
 #include "game_registration.h"
 #include "platform/audio.h"
 #include "platform/packages/Character.h"
@@ -78,6 +79,22 @@ TEST_F(HudOverlayTest, AnAttackWithoutStaminaIsRefusedWithACue) {
   step();
   EXPECT_GT(hud.tired(), 0.0f);
   EXPECT_TRUE(played("no_stamina"));
+}
+
+// The training level's goal is progress on screen too, as a mission's targets are.
+TEST_F(HudOverlayTest, TheTrainingGoalShowsTheFightersLeft) {
+  EXPECT_STREQ(hud.targetsLine(), "") << "no kill goal, no line";
+  auto& goal = world->createObject("Training").addComponent<trainingLevel>();
+  goal.numberOfEnemiesToKill = 2;
+  step();
+  EXPECT_STREQ(hud.targetsLine(), "Targets 2/2");
+  goal.enemyIsKilled();
+  step();
+  EXPECT_STREQ(hud.targetsLine(), "Targets 1/2");
+  goal.enemyIsKilled();
+  goal.enemyIsKilled();
+  step();
+  EXPECT_STREQ(hud.targetsLine(), "All targets down");
 }
 
 }  // namespace

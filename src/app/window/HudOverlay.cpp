@@ -12,6 +12,7 @@
 #include "app/window/GlRenderer.h"
 #include "app/window/LayoutReport.h"
 #include "app/window/SceneIndex.h"
+#include "enemies/trainingLevel.h"
 #include "level/levelController.h"
 #include "level/shooterGameController.h"
 #include "platform/audio.h"
@@ -131,6 +132,29 @@ float HudOverlay::update(World& world, const SceneIndex& index, float dt) {
   std::erase_if(targets_, [&](const Targets& t) {
     return std::find(index.levels.begin(), index.levels.end(), t.level) == index.levels.end();
   });
+
+  // What is left to cut down: the marked targets, or the training's goal.
+  int left = -1, total = 0;
+  if (level && level->isKillsLimited) {
+    float most = level->enemiesToKill;
+    for (const Targets& t : targets_) {
+      if (t.level == level) most = t.total;
+    }
+    left = std::max(0, static_cast<int>(std::ceil(level->enemiesToKill)));
+    total = std::max(left, static_cast<int>(std::ceil(most)));
+  } else if (const trainingLevel* training = SceneIndex::active(index.trainings);
+             training && training->numberOfEnemiesToKill > 0) {
+    total = training->numberOfEnemiesToKill;
+    left = std::max(0, total - training->count);
+  }
+  targetsDone_ = left == 0;
+  if (left < 0) {
+    targetsLine_[0] = '\0';
+  } else if (left == 0) {
+    std::snprintf(targetsLine_, sizeof targetsLine_, "All targets down");
+  } else {
+    std::snprintf(targetsLine_, sizeof targetsLine_, "Targets %d/%d", left, total);
+  }
   return shake_ / kShakeSeconds;
 }
 
@@ -179,21 +203,10 @@ void HudOverlay::drawMission(const SceneIndex& index, ImDrawList& dl, const Refe
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   const float s = frame.scale;
   const Vec2 centre = frame.toWindow(frame.at({0.5f, 0.0f}, {0.0f, 90.0f}));
-  if (level->isKillsLimited) {
-    float total = level->enemiesToKill;
-    for (const Targets& t : targets_) {
-      if (t.level == level) total = t.total;
-    }
-    const int left = std::max(0, static_cast<int>(std::ceil(level->enemiesToKill)));
-    char line[48];
-    if (left == 0) {
-      std::snprintf(line, sizeof line, "All targets down");
-    } else {
-      std::snprintf(line, sizeof line, "Targets %d/%d", left,
-                    std::max(left, static_cast<int>(std::ceil(total))));
-    }
+  if (targetsLine_[0] != '\0') {
     centredText(dl, font, std::max(24.0f * s, kMinText), centre,
-                left == 0 ? IM_COL32(120, 235, 120, 255) : IM_COL32(255, 225, 120, 255), line, report);
+                targetsDone_ ? IM_COL32(120, 235, 120, 255) : IM_COL32(255, 225, 120, 255), targetsLine_,
+                report);
   }
   if (level->isStealthMission && !index.sightZones.empty()) {
     const Vec2 at = frame.at({0.5f, 0.0f}, {-110.0f, 78.0f});

@@ -48,6 +48,9 @@ class HudOverlay {
   static constexpr float kTiredSeconds = 1.0f;
   float hurt() const { return hurt_; }
   float tired() const { return tired_; }
+  // The mission's targets as shown under the timer ("Targets 1/2"), empty
+  // in a level without a kill goal; worked out by update().
+  const char* targetsLine() const { return targetsLine_; }
 
  private:
   void drawPlayerBars(const SceneIndex& index, ImDrawList& dl, const ReferenceFrame& frame,
@@ -71,6 +74,8 @@ class HudOverlay {
     float total;
   };
   std::vector<Targets> targets_;  // the count each mission started with
+  char targetsLine_[48] = {};
+  bool targetsDone_ = false;
   float alert_ = 0.0f;
   bool adShowing_ = false;
   Vec2 closeMin_{0.0f}, closeMax_{0.0f};

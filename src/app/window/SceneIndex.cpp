@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/window/TextMatch.h"
+#include "enemies/trainingLevel.h"
 #include "level/levelController.h"
 #include "level/shooterGameController.h"
 #include "platform/animator.h"
@@ -84,6 +85,7 @@ bool SceneIndex::refresh(World& world) {
   skies.clear();
   games.clear();
   levels.clear();
+  trainings.clear();
   players.clear();
   markers.clear();
   popups.clear();
@@ -134,6 +136,8 @@ bool SceneIndex::refresh(World& world) {
       games.push_back(g);
     } else if (auto* l = dynamic_cast<levelController*>(c)) {
       levels.push_back(l);
+    } else if (auto* tl = dynamic_cast<trainingLevel*>(c)) {
+      trainings.push_back(tl);
     } else if (auto* pc = dynamic_cast<PlayerController*>(c)) {
       players.push_back(pc);
     } else if (auto* m = dynamic_cast<MarkerManager*>(c)) {

@@ -19,6 +19,7 @@ class Canvas;
 class SkyDome;
 class shooterGameController;
 class levelController;
+class trainingLevel;
 class PlayerController;
 class MeleeInput;
 class MarkerManager;
@@ -70,6 +71,7 @@ class SceneIndex {
   std::vector<SkyDome*> skies;
   std::vector<shooterGameController*> games;
   std::vector<levelController*> levels;
+  std::vector<trainingLevel*> trainings;
   std::vector<PlayerController*> players;
   std::vector<MeleeInput*> melee;
   // Buttons a number key presses (the level's power keys), with the key.
