@@ -40,6 +40,7 @@ struct Screen {
   const char* scene;
   std::vector<const char*> clicks;      // buttons pressed on the way
   std::vector<const char*> calls = {};  // operations sent to the level's rig, then
+  std::vector<const char*> shown = {};  // objects a level's script shows, at last
 };
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
@@ -80,6 +81,8 @@ const Screen kScreens[] = {
     // The mission's message is still up when its verdict's panel comes.
     {"ClearedAfterMessage", "level1", {}, {"messagepanel", "LevelClear"}},
     {"GameOverAfterMessage", "survival", {}, {"messagepanel", "gameOver"}},
+    // The student comes in while the hint to bring her is still up.
+    {"EscortArrival", "level5", {}, {"messagepanel"}, {"/Hints/WaitHint"}},
 };
 
 class LayoutCheck : public ::testing::TestWithParam<Screen> {
@@ -146,6 +149,12 @@ TEST_P(LayoutCheck, NoTextOverOtherBoxesAndNothingOutsideTheWindow) {
     SceneObject* rig = world->find("/LevelRig");
     ASSERT_NE(rig, nullptr);
     ASSERT_EQ(world->sendMessage(*rig, call), 1) << call;
+    world->step(1.0f / 60.0f);
+  }
+  for (const char* path : screen.shown) {
+    SceneObject* o = world->find(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->setActive(true);
     world->step(1.0f / 60.0f);
   }
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{1920, 1080}}) {
