@@ -70,48 +70,38 @@ struct Worlds {
   }
 };
 
-void BM_LoadScene(benchmark::State& state) {
+// Times the load of a generated scene, or leaving it.
+void BM_Scene(benchmark::State& state, bool timeTeardown) {
   const int n = static_cast<int>(state.range(0));
-  const fs::path file = scratch("load" + std::to_string(n) + ".yaml");
+  const fs::path file = scratch("scene" + std::to_string(n) + ".yaml");
   std::ofstream(file) << sceneText(n);
   Worlds worlds;
   for (auto _ : state) {
     state.PauseTiming();
     auto world = worlds.make();
-    state.ResumeTiming();
-    if (!world->scenes().loadSceneFile(file)) state.SkipWithError("scene did not load");
-    state.PauseTiming();
+    if (!timeTeardown) state.ResumeTiming();
+    const bool loaded = world->scenes().loadSceneFile(file);
+    if (timeTeardown) {
+      state.ResumeTiming();
+    } else {
+      state.PauseTiming();
+    }
+    world->clearScene();
+    if (timeTeardown) state.PauseTiming();
     world.reset();
     state.ResumeTiming();
+    if (!loaded) state.SkipWithError("scene did not load");
   }
   state.SetComplexityN(n);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(file)));
 }
 // 16384 such objects are 3.5 MiB, just below the cap.
-BENCHMARK(BM_LoadScene)
+BENCHMARK_CAPTURE(BM_Scene, load, false)
     ->RangeMultiplier(4)
     ->Range(256, 16384)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
-
-void BM_TeardownScene(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const fs::path file = scratch("teardown" + std::to_string(n) + ".yaml");
-  std::ofstream(file) << sceneText(n);
-  Worlds worlds;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto world = worlds.make();
-    world->scenes().loadSceneFile(file);
-    state.ResumeTiming();
-    world->clearScene();
-    state.PauseTiming();
-    world.reset();
-    state.ResumeTiming();
-  }
-  state.SetComplexityN(n);
-}
-BENCHMARK(BM_TeardownScene)
+BENCHMARK_CAPTURE(BM_Scene, teardown, true)
     ->RangeMultiplier(4)
     ->Range(256, 16384)
     ->Complexity(benchmark::oN)

@@ -3,16 +3,13 @@
 #include "fuzz_content.h"
 #include "platform/animator.h"
 #include "platform/animator_controller.h"
-#include "platform/scene_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto& s = sf::fuzz::scratch();
-  sf::World& world = s.world();
-  const std::string name = s.freshName();
-  s.write("animators/" + name + ".yaml", data, size);
-  s.write("scenes/animate.yaml",
-          "objects:\n  - name: Body\n    components:\n      - {type: Animator, controller: " + name + "}\n");
-  if (world.scenes().loadSceneFile(s.dir() / "scenes" / "animate.yaml")) {
+  const std::string name = s.writeFresh("animators", data, size);
+  if (s.loadScene("objects:\n  - name: Body\n    components:\n      - {type: Animator, controller: " + name +
+                  "}\n")) {
+    sf::World& world = s.world();
     const auto controller = sf::AnimatorController::load(world, name);
     sf::SceneObject* body = world.find("/Body");
     sf::Animator* animator = body ? body->getComponent<sf::Animator>() : nullptr;
@@ -30,6 +27,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   s.done();
-  s.erase("animators/" + name + ".yaml");
   return 0;
 }

@@ -2,7 +2,6 @@
 // a scene is only ever loaded by looking it up in the list.
 #include "fuzz_content.h"
 #include "platform/content_reader.h"
-#include "platform/scene_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto& s = sf::fuzz::scratch();

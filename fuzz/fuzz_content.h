@@ -17,6 +17,7 @@
 
 #include "app/runner/registration.h"
 #include "platform/reflect.h"
+#include "platform/scene_manager.h"
 #include "platform/world.h"
 
 namespace sf::fuzz {
@@ -75,12 +76,25 @@ class Scratch {
     }
     return *world_;
   }
+  // The input as a new file in `folder` (the world caches templates,
+  // controllers and cutscenes by name); returns its name.
+  std::string writeFresh(const std::string& folder, const std::uint8_t* data, std::size_t size) {
+    const std::string name = "fuzz" + std::to_string(++serial_);
+    fresh_ = folder + "/" + name + ".yaml";
+    write(fresh_, data, size);
+    return name;
+  }
+  // Loads a scene of this text, which may name the fresh file.
+  bool loadScene(const std::string& text) {
+    write("scenes/holder.yaml", text);
+    return world().scenes().loadSceneFile(dir_ / "scenes" / "holder.yaml");
+  }
+  // After each input: the scene cleared, the fresh file gone.
   void done() {
     if (world_) world_->clearScene();
+    if (!fresh_.empty()) erase(fresh_);
+    fresh_.clear();
   }
-  // A name no earlier input used: the world caches templates, controllers
-  // and cutscenes by name.
-  std::string freshName() { return "fuzz" + std::to_string(++serial_); }
 
  private:
   static constexpr int kUses = 500;
@@ -89,6 +103,7 @@ class Scratch {
   std::unique_ptr<World> world_;
   int uses_ = 0;
   long serial_ = 0;
+  std::string fresh_;
 };
 
 inline Scratch& scratch() {

@@ -1,7 +1,6 @@
 // A scene file of any bytes: refused or built, then played a few frames;
 // never a crash, a hang or unbounded memory.
 #include "fuzz_content.h"
-#include "platform/scene_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto& s = sf::fuzz::scratch();

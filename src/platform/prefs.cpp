@@ -258,9 +258,8 @@ Verdict readProfile(const fs::path& file, Row&& row, std::string& why) {
     if (v != Verdict::Unreadable || busy(c.rc)) return v;
   }
   // A read-only folder or a full disk, where the WAL's shared-memory file
-  // cannot be made: no copy can be writing it then, so read the file as it
-  // stands.
-  // Read without locks, it proves nothing against the file if it fails.
+  // cannot be made: no copy can be writing then, so read the file as it
+  // stands. Read without locks, a failure proves nothing against the file.
   Conn c;
   if (readWith(immutableUri(file.string()).c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, row, c) ==
       Verdict::Ok)

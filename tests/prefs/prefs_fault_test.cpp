@@ -89,6 +89,15 @@ void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 
 class PrefsFaultTest : public PrefsTest, public ::testing::WithParamInterface<Fault> {
  protected:
+  // The profile folder, on a small tmpfs of its own for a full disk.
+  void SetUp() override {
+    PrefsTest::SetUp();
+    fs::create_directories(dir_);
+    if (!GetParam().needsMounts) return;
+    if (!privateMounts()) GTEST_SKIP() << "a small tmpfs needs root";
+    ASSERT_EQ(mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
+    mounted_ = true;
+  }
   void TearDown() override {
     GetParam().clear(dir_);
     if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
@@ -99,12 +108,6 @@ class PrefsFaultTest : public PrefsTest, public ::testing::WithParamInterface<Fa
 
 TEST_P(PrefsFaultTest, HealthyProfileIsKeptAndSavedWhenTheDiskAllows) {
   const Fault& fault = GetParam();
-  fs::create_directories(dir_);
-  if (fault.needsMounts) {
-    if (!privateMounts()) GTEST_SKIP() << "a small tmpfs needs root";
-    ASSERT_EQ(mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
-    mounted_ = true;
-  }
   {
     sf::Prefs p(log_);
     ASSERT_TRUE(p.open(dir_));
@@ -153,12 +156,6 @@ using NewProfileFaultTest = PrefsFaultTest;
 
 TEST_P(NewProfileFaultTest, StartsInMemoryAndIsCreatedLater) {
   const Fault& fault = GetParam();
-  fs::create_directories(dir_);
-  if (fault.needsMounts) {
-    if (!privateMounts()) GTEST_SKIP() << "a small tmpfs needs root";
-    ASSERT_EQ(mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
-    mounted_ = true;
-  }
   if (!fault.make(dir_)) GTEST_SKIP() << "cannot make a " << fault.name << " here";
   sf::Prefs p(log_);
   EXPECT_FALSE(p.open(dir_));
