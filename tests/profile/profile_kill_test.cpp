@@ -189,6 +189,7 @@ class ProfileKillTest : public ::testing::Test {
 
 TEST_F(ProfileKillTest, KillAtEveryCommitLeavesTheStateBeforeOrAfterIt) {
   const int commits = static_cast<int>(states_.size()) - 1;
+  RecordProperty("commits", commits);
   for (int k = 1; k <= commits; ++k) {
     for (const auto point : {sf::Prefs::CommitPoint::Before, sf::Prefs::CommitPoint::After}) {
       SCOPED_TRACE("commit " + std::to_string(k) +
