@@ -4,10 +4,13 @@
 // Built only with the window (SF_WINDOW).
 #ifdef SF_WINDOW_TESTS
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <algorithm>
 
+#include "app/window/GlRenderer.h"
 #include "app/window/HudOverlay.h"
+#include "app/window/LayoutReport.h"
 #include "app/window/SceneIndex.h"
 #include "enemies/trainingLevel.h"
 #include "game_registration.h"
@@ -95,6 +98,28 @@ TEST_F(HudOverlayTest, TheTrainingGoalShowsTheFightersLeft) {
   goal.enemyIsKilled();
   step();
   EXPECT_STREQ(hud.targetsLine(), "All targets down");
+}
+
+// A practice yard has no level's game controller; its fighter still sees
+// health and stamina.
+TEST_F(HudOverlayTest, AYardWithoutALevelShowsThePlayersBars) {
+  ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = nullptr;
+  ImGui::GetIO().DisplaySize = ImVec2(1280.0f, 720.0f);
+  ImGui::GetIO().Fonts->Build();
+  ImGui::NewFrame();
+  ReferenceFrame frame;
+  frame.fit(1280, 720);
+  GlRenderer renderer;  // no context: projects nothing
+  LayoutReport report;
+  report.clear(Vec2{1280.0f, 720.0f});
+  hud.drawWorldLabels(index, renderer, *ImGui::GetBackgroundDrawList(), frame, &report);
+  ImGui::EndFrame();
+  ImGui::DestroyContext();
+  std::vector<std::string> names;
+  for (const LayoutReport::Box& b : report.boxes) names.push_back(b.name);
+  EXPECT_NE(std::find(names.begin(), names.end(), "hud Health"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "hud Stamina"), names.end());
 }
 
 }  // namespace

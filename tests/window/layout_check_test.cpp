@@ -67,6 +67,7 @@ const Screen kScreens[] = {
     {"Practise", "practise", {}},
     {"Survival", "survival", {}},
     {"Zombie", "zombie", {}},
+    {"ShieldYard", "shield_yard", {}},
     {"Paused", "level1", {}, {"pauseGame"}},
     {"CameraSettings", "level1", {"/LevelRig/UI/PauseButton", "/LevelRig/UI/PausePanel/Camera"}},
     {"NormalView",

@@ -60,9 +60,10 @@ void centredText(ImDrawList& dl, ImFont* font, float size, Vec2 centre, ImU32 co
   if (report) report->add(std::string("hud ") + text, {at.x, at.y}, {at.x + ts.x, at.y + ts.y}, true);
 }
 
+// A yard without a level's game controller is always in play.
 bool inPlay(const SceneIndex& index) {
   const shooterGameController* game = SceneIndex::active(index.games);
-  return game && game->currentState == shooterGameController::GameState::isGamePlay;
+  return !game || game->currentState == shooterGameController::GameState::isGamePlay;
 }
 
 }  // namespace
