@@ -158,7 +158,8 @@ TEST_P(LayoutCheck, NoTextOverOtherBoxesAndNothingOutsideTheWindow) {
     o->setActive(true);
     world->step(1.0f / 60.0f);
   }
-  for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{1920, 1080}}) {
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{1920, 1080}, std::pair{1024, 768},
+                      std::pair{540, 960}}) {
     for (const std::string& f : faultsAt(w, h)) ADD_FAILURE() << w << "x" << h << " " << f;
   }
 }

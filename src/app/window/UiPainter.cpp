@@ -213,11 +213,22 @@ void UiPainter::drawNode(World& world, std::size_t i, ImDrawList& dl, LayoutRepo
   const bool hovered = hover_.x >= a.x && hover_.x <= b.x && hover_.y >= a.y && hover_.y <= b.y;
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   // Text in the box lo..hi.
+  // Text raised to the smallest readable size may wrap where it did not,
+  // but never inside a word (`whole`): its box widens to the longest word.
+  // A button's label may break anywhere to stay inside the button.
   auto text = [&](const char* begin, const char* end, float size, const Color& color, int align, float alpha,
-                  Vec2 lo, Vec2 hi) {
+                  Vec2 lo, Vec2 hi, bool whole) {
     if (begin == end) return;
-    size = std::max(size, kMinTextPx);
     float wrap = std::max(hi.x - lo.x, 1.0f);
+    if (whole && size < kMinTextPx) {
+      for (const char* w = begin; w < end;) {
+        const char* e = w;
+        while (e < end && *e != ' ' && *e != '\n') ++e;
+        wrap = std::max(wrap, font->CalcTextSizeA(kMinTextPx, FLT_MAX, 0.0f, w, e).x + 1.0f);
+        w = e + 1;
+      }
+    }
+    size = std::max(size, kMinTextPx);
     ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, wrap, begin, end);
     float y = (lo.y + hi.y - ts.y) * 0.5f;
     const float top = y;
@@ -314,7 +325,7 @@ void UiPainter::drawNode(World& world, std::size_t i, ImDrawList& dl, LayoutRepo
           float room = std::max((labelB.x - a.x) * 0.9f - capRoom, 1.0f);
           if (width > room && width > 0.0f) size *= room / width;
           text(btn->label.c_str(), btn->label.c_str() + btn->label.size(), size, Color{1, 1, 1, 1}, 1,
-               live ? 1.0f : 0.45f, a, labelB);
+               live ? 1.0f : 0.45f, a, labelB, false);
         }
         if (part.extra == Extra::EscKey) keyCap("Esc", false);
         if (part.extra == Extra::NumberKey) keyCap(part.key, true);
@@ -369,9 +380,10 @@ void UiPainter::drawNode(World& world, std::size_t i, ImDrawList& dl, LayoutRepo
         if (part.extra == Extra::Clock) {
           char clock[16];
           clockText(t->text, clock);
-          text(clock, clock + std::strlen(clock), size, t->color, t->alignment, 1.0f, a, b);
+          text(clock, clock + std::strlen(clock), size, t->color, t->alignment, 1.0f, a, b, true);
         } else {
-          text(t->text.c_str(), t->text.c_str() + t->text.size(), size, t->color, t->alignment, 1.0f, a, b);
+          text(t->text.c_str(), t->text.c_str() + t->text.size(), size, t->color, t->alignment, 1.0f, a, b,
+               true);
         }
         break;
       }
