@@ -28,6 +28,8 @@ void dragonPowerEnemy::started() {
   }
 }
 
+void dragonPowerEnemy::triggerFilter(TriggerFilter& filter) const { filter.tag(tagToDetect); }
+
 void dragonPowerEnemy::triggerEnter(Collider& other) {
   if (enemyPower::startWindUp(*this, other, tagToDetect, caster_, parentAnimator, "Dragon", busy_)) {
     invoke("activateDragonPower", 3.0f);

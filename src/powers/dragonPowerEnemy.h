@@ -21,6 +21,7 @@ class dragonPowerEnemy final : public Component {
   Ref<SceneObject> dragonPower;  // inactive at rest
 
   void started() override;
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
 
   static void reflect(ClassBuilder<dragonPowerEnemy>& c);

@@ -21,6 +21,8 @@ void pheonixPowerEnemy::reflect(ClassBuilder<pheonixPowerEnemy>& c) {
 
 void pheonixPowerEnemy::started() { caster_ = enemyPower::casterOf(*this); }
 
+void pheonixPowerEnemy::triggerFilter(TriggerFilter& filter) const { filter.tag(tagToDetect); }
+
 void pheonixPowerEnemy::triggerEnter(Collider& other) {
   // Once per life of the component: the volume never comes back on.
   if (enemyPower::startWindUp(*this, other, tagToDetect, caster_, parentAnimator, "Rebirth", used_)) {

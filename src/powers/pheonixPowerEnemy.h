@@ -23,6 +23,7 @@ class pheonixPowerEnemy final : public Component {
   Ref<Character> enemy2;
 
   void started() override;
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
 
   static void reflect(ClassBuilder<pheonixPowerEnemy>& c);

@@ -22,6 +22,9 @@ void powerActivationCollider::enabled() {
   _survivalLevelController = world().findObjectOfType<survivalLevel>();
 }
 
+// Only the player picks it up.
+void powerActivationCollider::triggerFilter(TriggerFilter& filter) const { filter.tag("Player"); }
+
 void powerActivationCollider::triggerEnter(Collider& other) {
   if (taken_ || !other.object().compareTag("Player")) return;
   const bool needsLevel = iAmDragonPower || iAmTimePower;

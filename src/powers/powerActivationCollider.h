@@ -19,6 +19,7 @@ class powerActivationCollider final : public Component {
   Ref<survivalLevel> _survivalLevelController;
 
   void enabled() override;
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
 
   static void reflect(ClassBuilder<powerActivationCollider>& c);

@@ -17,6 +17,9 @@ void powerColliders::reflect(ClassBuilder<powerColliders>& c) {
 
 void powerColliders::enabled() { _powerManager = world().findObjectOfType<powerController>(); }
 
+// Only the player picks it up.
+void powerColliders::triggerFilter(TriggerFilter& filter) const { filter.tag("Player"); }
+
 void powerColliders::triggerEnter(Collider& other) {
   if (!other.object().compareTag("Player") || !callOnce) return;
   if (!_powerManager) _powerManager = world().findObjectOfType<powerController>();

@@ -18,6 +18,7 @@ class powerColliders final : public Component {
   bool callOnce = true;  // not taken yet
 
   void enabled() override;
+  void triggerFilter(TriggerFilter& filter) const override;
   void triggerEnter(Collider& other) override;
 
   static void reflect(ClassBuilder<powerColliders>& c);
