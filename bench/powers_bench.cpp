@@ -1,6 +1,6 @@
 // The survival level in play: the wave woken and fighting the player, with
 // and without a slow-down of time. Frame time and heap allocations per
-// frame (target 0).
+// frame (target 0), and the trigger pairs started at the end.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "app/runner/registration.h"
 #include "platform/packages/Character.h"
+#include "platform/physics.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
 #include "powers/TimeControlSO.h"
@@ -57,6 +58,7 @@ void measure(benchmark::State& state, World& world) {
   state.counters["allocs_per_frame"] = benchmark::Counter(
       static_cast<double>(sf::bench::allocationCount() - before) / static_cast<double>(frames));
   state.counters["components"] = static_cast<double>(world.liveComponentCount());
+  state.counters["trigger_pairs"] = static_cast<double>(world.physics().triggerPairCount());
 }
 
 // The wave has found the player and fights around it.
