@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/runner/registration.h"
+#include "platform/animator.h"
 #include "platform/packages/AICharacter.h"
 #include "platform/packages/CameraShaker.h"
 #include "platform/packages/Character.h"
@@ -198,6 +199,41 @@ TEST_F(ArenaSceneTest, JumpLeavesTheGroundAndRollCostsStamina) {
   frames(40);
   EXPECT_FALSE(pc->isRolling);
   EXPECT_GT(player->transform().position().z, z + 3.0f);
+}
+
+// The player's moves play their states by the animator's numbers, read
+// again when another controller (or none) takes over.
+TEST_F(ArenaSceneTest, PlayerStatesFollowTheAnimatorsController) {
+  ASSERT_TRUE(world->scenes().loadScene(15));
+  frames(2);
+  SceneObject* player = world->find("/Player");
+  auto* anim = player->getComponent<Animator>();
+  auto* melee = player->getComponent<MeleeInput>();
+  for (const char* controller : {"character", "", "character"}) {
+    SCOPED_TRACE(controller);
+    anim->controller = controller;
+    frames(40);  // past the combo window of the last pass's attack
+    world->input().move = {0.0f, 1.0f};
+    frames(10);
+    EXPECT_EQ(anim->currentState(), "Run");
+    world->input().move = {0.0f, 0.0f};
+    frames(2);
+    EXPECT_EQ(anim->currentState(), "Idle");
+    world->input().set(Input::Block, true);
+    frames(2);
+    EXPECT_EQ(anim->currentState(), "Block");
+    world->input().set(Input::Block, false);
+    frames(2);
+    EXPECT_EQ(anim->currentState(), "Idle");
+    world->input().set(Input::Attack, true);
+    frames(1);
+    world->input().set(Input::Attack, false);
+    frames(1);
+    EXPECT_EQ(anim->currentState(), "Attack1");
+    EXPECT_TRUE(melee->isAttacking);
+    frames(80);
+    EXPECT_FALSE(melee->isAttacking);
+  }
 }
 
 TEST_F(ArenaSceneTest, CompanionFindsAndFollowsThePlayer) {

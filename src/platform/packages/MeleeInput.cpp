@@ -61,9 +61,23 @@ void MeleeInput::attack() {
   isAttacking = true;
   attackTime_ = 0.0f;
   ++attacksStarted;
-  if (Animator* a = object().getComponentInChildren<Animator>()) {
-    if (a->hasState(attackStates[comboIndex])) a->play(attackStates[comboIndex]);
+  if (Animator* a = animator()) a->play(attackStateIds_[static_cast<std::size_t>(comboIndex)]);
+}
+
+Animator* MeleeInput::animator() {
+  Animator* a = animator_.get(world(), [this] { return object().getComponentInChildren<Animator>(); });
+  if (a && (statesFor_ != a->controllerGeneration() || attackStateIds_.size() != attackStates.size())) {
+    resolveStates(*a);
   }
+  return a;
+}
+
+void MeleeInput::resolveStates(Animator& a) {
+  attackStateIds_.clear();
+  for (const std::string& s : attackStates) attackStateIds_.push_back(a.stateId(s));
+  blockStateId_ = a.stateId(blockState);
+  // stateId may have read the controller just now.
+  statesFor_ = a.controllerGeneration();
 }
 
 void MeleeInput::faceNearestTarget() {
@@ -95,20 +109,23 @@ void MeleeInput::faceNearestTarget() {
   transform().setEulerAngles({0.0f, glm::degrees(std::atan2(d.x, d.z)), 0.0f});
 }
 
-void MeleeInput::started() { nearby_.reserve(16); }
+void MeleeInput::started() {
+  nearby_.reserve(16);
+  attackStateIds_.reserve(attackStates.size());
+}
 
 void MeleeInput::update() {
   const Input& in = world().input();
   float dt = world().time().deltaTime * LocalClock::scaleFor(object(), clock_);
   sinceAttackEnd_ += dt;
-  Animator* anim = object().getComponentInChildren<Animator>();
+  Animator* anim = animator();
 
   bool wantBlock = !lockInput && in.held[Input::Block] && !isAttacking;
   if (wantBlock != isBlocking) {
     isBlocking = wantBlock;
     if (anim) {
-      if (isBlocking && anim->hasState(blockState)) anim->play(blockState);
-      if (!isBlocking && anim->isInState(blockState)) {
+      if (isBlocking) anim->play(blockStateId_);
+      if (!isBlocking && anim->isInState(blockStateId_)) {
         if (Character* ch = object().getComponent<Character>()) ch->playAnimation(ch->idleState);
       }
     }
@@ -117,8 +134,9 @@ void MeleeInput::update() {
   if (isAttacking) {
     attackTime_ += dt;
     // The state left by its own transition, or no event came: the attack is over.
-    bool left = anim && !attackStates.empty() && anim->hasState(attackStates[comboIndex]) &&
-                !anim->isInState(attackStates[comboIndex]);
+    const auto k = static_cast<std::size_t>(comboIndex);
+    const int state = anim && k < attackStateIds_.size() ? attackStateIds_[k] : -1;
+    bool left = state >= 0 && !anim->isInState(state);
     if (left || attackTime_ > kAttackFallback) attackEnd();
   }
   if (lockInput) queued_ = false;

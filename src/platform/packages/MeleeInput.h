@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace sf {
 
+class Animator;
 class LocalClock;
 
 // The player's melee: the attack action plays the combo states in turn (a
@@ -49,7 +51,15 @@ class MeleeInput final : public Component {
 
  private:
   CachedLookup<LocalClock> clock_;
+  CachedLookup<Animator> animator_;
+  Animator* animator();
+  // The states' ids in the animator's controller, so a frame compares
+  // numbers, not names; read again when the controller or the list changes.
+  void resolveStates(Animator& a);
   void faceNearestTarget();
+  std::vector<int> attackStateIds_;
+  int blockStateId_ = -1;
+  std::uint32_t statesFor_ = ~0u;
   std::vector<Collider*> nearby_;
   bool queued_ = false;
   float sinceAttackEnd_ = 100.0f;

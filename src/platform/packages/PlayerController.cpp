@@ -13,9 +13,7 @@
 namespace sf {
 
 namespace {
-bool isLocomotion(const std::string& s) {
-  return s.empty() || s == "Idle" || s == "Walk" || s == "Run" || s == "Sprint";
-}
+constexpr const char* kLocomotionNames[] = {"Idle", "Walk", "Run", "Sprint"};
 
 float yawToward(float current, float target, float maxDelta) {
   float d = std::fmod(target - current + 540.0f, 360.0f) - 180.0f;
@@ -75,11 +73,20 @@ void PlayerController::findViewCamera() {
   }
 }
 
-void PlayerController::setLocomotionState(const char* state) {
-  Animator* a = object().getComponentInChildren<Animator>();
-  if (!a || !isLocomotion(a->currentState())) return;
-  if (a->currentState() == state || !a->hasState(state)) return;
-  a->play(state);
+void PlayerController::setLocomotionState(Locomotion l) {
+  Animator* a = animator_.get(world(), [this] { return object().getComponentInChildren<Animator>(); });
+  if (!a) return;
+  if (statesFor_ != a->controllerGeneration()) {
+    for (int i = 0; i < kLocomotions; ++i) locomotionStates_[i] = a->stateId(kLocomotionNames[i]);
+    // stateId may have read the controller just now.
+    statesFor_ = a->controllerGeneration();
+  }
+  // Only a locomotion state (or none yet) gives way: attacks, hurts and rolls play out.
+  bool moving = a->currentState().empty();
+  for (const int id : locomotionStates_) moving = moving || a->isInState(id);
+  const int id = locomotionStates_[l];
+  if (!moving || id < 0 || a->isInState(id)) return;
+  a->play(id);
 }
 
 void PlayerController::update() {
@@ -123,7 +130,7 @@ void PlayerController::update() {
   }
 
   Vec3 planar{0.0f};
-  const char* anim = "Idle";
+  Locomotion anim = Idle;
   if (isRolling) {
     planar = rollDir_ * rollSpeed * dt;
     rollLeft_ -= dt;
@@ -133,11 +140,11 @@ void PlayerController::update() {
     float target = 0.0f;
     if (tilt > 0.1f) {
       target = tilt <= 0.5f ? walkSpeed : runSpeed;
-      anim = tilt <= 0.5f ? "Walk" : "Run";
+      anim = tilt <= 0.5f ? Walk : Run;
       if (in.held[Input::Sprint] && tilt > 0.5f && ch && ch->currentStamina > 0.0f) {
         ch->spendStamina(std::min(ch->currentStamina, sprintStaminaPerSecond * dt));
         target = sprintSpeed;
-        anim = "Sprint";
+        anim = Sprint;
       }
     }
     if (melee && melee->isAttacking) target = 0.0f;
@@ -152,7 +159,7 @@ void PlayerController::update() {
   }
   motor_.move(object(), planar, dt);
   isGrounded = motor_.grounded;
-  if (!isRolling && isGrounded) setLocomotionState(speed > 0.0f ? anim : "Idle");
+  if (!isRolling && isGrounded) setLocomotionState(speed > 0.0f ? anim : Idle);
 }
 
 void PlayerController::reflect(ClassBuilder<PlayerController>& c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/cached_lookup.h"
@@ -14,7 +15,6 @@ class LocalClock;
 class Animator;
 class Camera;
 class Character;
-class LocalClock;
 
 // Player locomotion from world().input(): left stick relative to the camera,
 // walk below half tilt, run above, sprint while the sprint action is held;
@@ -55,15 +55,20 @@ class PlayerController final : public Component {
   static void reflect(ClassBuilder<PlayerController>& c);
 
  private:
+  enum Locomotion { Idle, Walk, Run, Sprint, kLocomotions };
   CachedLookup<LocalClock> clock_;
-  void setLocomotionState(const char* state);
+  CachedLookup<Animator> animator_;
+  void setLocomotionState(Locomotion l);
   void findViewCamera();
   CharacterMotor motor_;
   bool viewCamera_ = false;  // cameraTransform was found, not set by the scene
   std::vector<Camera*> cameras_;
   Vec3 rollDir_{0.0f};
   float rollLeft_ = 0.0f;
-  const char* locomotion_ = nullptr;
+  // The locomotion states' ids in the animator's controller, so a frame
+  // compares numbers, not names.
+  int locomotionStates_[kLocomotions] = {-1, -1, -1, -1};
+  std::uint32_t statesFor_ = ~0u;  // the controller generation they were read in
 };
 
 }  // namespace sf
