@@ -18,11 +18,11 @@ void CombatCameraSwitch::disabled() {
 }
 
 bool CombatCameraSwitch::opponentNear(const SceneObject& who) {
-  world().physics().overlapSphere(who.transform().position(), radius, hits_);
+  Physics& physics = world().physics();
+  if (!tag_ || tag_.name() != tagToDetect) tag_ = physics.queryTag(tagToDetect);
+  physics.overlapSphere(who.transform().position(), radius, hits_, tag_);
   for (Collider* c : hits_) {
-    SceneObject& o = c->object();
-    if (!o.compareTag(tagToDetect)) continue;
-    const Character* ch = o.getComponentInParent<Character>();
+    const Character* ch = c->object().getComponentInParent<Character>();
     if (ch && ch->alive()) return true;
   }
   return false;

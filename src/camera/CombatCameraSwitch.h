@@ -5,12 +5,11 @@
 
 #include "platform/component.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 #include "platform/reflect.h"
 #include "platform/scene_event.h"
 
 namespace sf {
-
-class Collider;
 
 // Tells the level when a fight starts and ends: a fight is on while a living
 // character of `tagToDetect` stands within `radius` of the player; it ends
@@ -37,6 +36,7 @@ class CombatCameraSwitch final : public Component {
   bool findPlayer_ = false;
   float calm_ = 0.0f;
   std::vector<Collider*> hits_;
+  QueryTag tag_;  // tagToDetect, as the physics tells it
 };
 
 }  // namespace sf

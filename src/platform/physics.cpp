@@ -319,6 +319,7 @@ LayerMask layerOf(const SceneObject& o) {
 
 // Tag names to filter bits. Tags past the 63rd share the last bit, so they
 // pass each other's filters: more pairs tested, none missed.
+constexpr std::uint64_t kSharedTagBit = std::uint64_t{1} << 63;
 struct TriggerFilter::Tags {
   std::vector<std::string> names;
   std::uint64_t bit(std::string_view tag) {
@@ -329,7 +330,7 @@ struct TriggerFilter::Tags {
       names.emplace_back(tag);
       return std::uint64_t{1} << (names.size() - 1);
     }
-    return std::uint64_t{1} << 63;
+    return kSharedTagBit;
   }
 };
 
@@ -917,6 +918,18 @@ struct Physics::Impl {
     if (h.trigger && w.triggers) ++triggersWantingTriggers;
   }
 
+  // By the bit read at the last step, unless the tag was set since or the
+  // bit is the one the tags past the 63rd share.
+  bool hasTag(int slot, const QueryTag& q) const {
+    const Entry& e = *entries[static_cast<std::size_t>(slot)];
+    const Hot& h = hot[static_cast<std::size_t>(slot)];
+    if (e.tagsRead && e.tagVersion == h.owner->tagVersion()) {
+      if (!(h.tagBit & q.bit_)) return false;
+      if (q.bit_ != kSharedTagBit) return true;
+    }
+    return h.owner->compareTag(q.name_);
+  }
+
   // Whether the handlers on `self`'s object react to `other`.
   static bool reacts(const Hot& self, const Hot& other) {
     const Want& w = self.want;
@@ -1222,6 +1235,23 @@ int Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vec
 
 int Physics::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask,
                            bool hitTriggers) {
+  return overlap(center, radius, out, nullptr, mask, hitTriggers);
+}
+
+int Physics::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, const QueryTag& tag,
+                           LayerMask mask, bool hitTriggers) {
+  return overlap(center, radius, out, &tag, mask, hitTriggers);
+}
+
+QueryTag Physics::queryTag(std::string_view tag) {
+  QueryTag q;
+  q.bit_ = impl_->tags.bit(tag);
+  q.name_ = tag;
+  return q;
+}
+
+int Physics::overlap(Vec3 center, float radius, std::vector<Collider*>& out, const QueryTag* tag,
+                     LayerMask mask, bool hitTriggers) {
   out.clear();
   if (!(radius >= 0.0f) || mask == 0) return 0;
   Prim probe;
@@ -1238,7 +1268,7 @@ int Physics::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& ou
     impl_->gatherAabb(bp, lo, hi);
     for (const int s : impl_->candidates) {
       Impl::Entry& e = impl_->entry(s);
-      if (!layerAllowed(*e.collider, mask)) continue;
+      if (!layerAllowed(*e.collider, mask) || (tag && !impl_->hasTag(s, *tag))) continue;
       bool known = false;
       float gap = 0.0f;
       bool hit = analyticOverlap(probe, impl_->hotOf(s).prim, known, gap);

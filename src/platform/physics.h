@@ -110,6 +110,20 @@ class TriggerFilter {
   bool triggers_ = false;
 };
 
+// A tag looked up once (Physics::queryTag) for queries that keep only the
+// colliders whose object has it: they tell it by a bit, not by its text.
+class QueryTag {
+ public:
+  QueryTag() = default;
+  const std::string& name() const { return name_; }
+  explicit operator bool() const { return bit_ != 0; }  // looked up
+
+ private:
+  friend class Physics;
+  std::uint64_t bit_ = 0;
+  std::string name_;
+};
+
 // The collision world on Bullet (no dynamics). Solid colliders live in one
 // broadphase; triggers are kept out of it in a small one of their own.
 // Each collider has a box a little larger than itself; while it stays inside
@@ -159,6 +173,11 @@ class Physics {
   // `out` is cleared first.
   int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers,
                     bool hitTriggers = false);
+  // The same, keeping only colliders whose object has `tag`; the others
+  // cost no shape test.
+  int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, const QueryTag& tag,
+                    LayerMask mask = kAllLayers, bool hitTriggers = false);
+  QueryTag queryTag(std::string_view tag);
   // Sweeps an upright capsule whose centre starts at `from` by `delta`; the
   // first solid hit (ignoring colliders on `ignore` and its children).
   // `height` includes the caps.
@@ -188,6 +207,8 @@ class Physics {
 
  private:
   struct Impl;
+  int overlap(Vec3 center, float radius, std::vector<Collider*>& out, const QueryTag* tag, LayerMask mask,
+              bool hitTriggers);
   std::unique_ptr<Impl> impl_;
   World& world_;
 };

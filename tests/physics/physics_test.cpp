@@ -444,6 +444,39 @@ TEST_F(PhysicsTest, OverlapSphereFindsSolidsByExactShape) {
   (void)pillar;
 }
 
+// A tagged query keeps what a tag test of each hit would keep, also for a
+// tag set since the last step and for tags past the 63rd, which share a bit.
+TEST_F(PhysicsTest, OverlapSphereByTagKeepsOnlyThatTag) {
+  const QueryTag enemy = physics().queryTag("Enemy");  // a bit of its own
+  for (int i = 0; i < 70; ++i) physics().queryTag("tag" + std::to_string(i));
+  auto tagged = [&](const char* name, const char* tag, Vec3 pos, bool trigger = false) -> Collider& {
+    auto& c = body<SphereCollider>(name, pos, trigger, false);
+    c.object().setTag(tag);
+    return c;
+  };
+  auto& a = tagged("A", "Enemy", {1, 0, 0});
+  auto& b = tagged("B", "Untagged", {-1, 0, 0});
+  auto& c = tagged("C", "Enemy", {0, 0, 1});
+  c.object().setLayer(2);
+  tagged("Zone", "Enemy", {0, 0, -1}, true);
+  auto& late = tagged("Late", "tag69", {0, 1, 0});
+  tagged("Other", "tag68", {0, -1, 0});
+  step();
+  std::vector<Collider*> out;
+  EXPECT_EQ(physics().overlapSphere({0, 0, 0}, 2.0f, out, enemy), 2);
+  EXPECT_EQ(physics().overlapSphere({0, 0, 0}, 2.0f, out, enemy, ~layerBit(2)), 1);
+  EXPECT_EQ(out, std::vector<Collider*>{&a});
+  EXPECT_EQ(physics().overlapSphere({0, 0, 0}, 2.0f, out, enemy, kAllLayers, true), 3);
+  EXPECT_EQ(physics().overlapSphere({0, 0, 0}, 2.0f, out, physics().queryTag("tag69")), 1);
+  EXPECT_EQ(out, std::vector<Collider*>{&late});
+  b.object().setTag("Enemy");  // no step since
+  EXPECT_EQ(physics().overlapSphere({0, 0, 0}, 2.0f, out, enemy), 3);
+  auto& fresh = tagged("Fresh", "Enemy", {0, 0, 0});  // not stepped yet
+  EXPECT_EQ(physics().overlapSphere({0, 0, 0}, 2.0f, out, enemy), 4);
+  EXPECT_EQ(physics().overlapSphere({0, 0, 0}, 2.0f, out, physics().queryTag("Nobody")), 0);
+  (void)fresh;
+}
+
 // The ground probe finds what a downward ray finds, from the exact shapes.
 TEST_F(PhysicsTest, ProbeDownMeetsWhatARayMeets) {
   auto& ground = body<BoxCollider>("Ground", {0, -3.5f, 0}, false, false);
