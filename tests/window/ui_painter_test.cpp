@@ -233,6 +233,31 @@ TEST_F(UiPainterTest, ARowWiderThanTheWindowShrinksToFit) {
   EXPECT_LT(first->max.x, box(report, "/Row/B1 button")->min.x) << "still apart";
 }
 
+// A label raised to the smallest readable size in a small window keeps each
+// word whole: one word stays one line, two words may take two.
+TEST_F(UiPainterTest, TextRaisedToTheSmallestSizeKeepsItsWords) {
+  SceneObject& card = world->createObject("Card");
+  card.addComponent<Canvas>();
+  auto label = [&](const char* name, const char* words) {
+    Text& t = world->createObject(name, &card).addComponent<Text>();
+    t.text = words;
+    t.fontSize = 18;
+    t.size = {60.0f, 26.0f};
+    return &t;
+  };
+  label("Badge", "NEW");
+  label("Caption", "Stamina cost")->anchoredPosition = {0.0f, -100.0f};
+  resize(320, 570);  // 18 px come out under 14: raised
+  LayoutReport report;
+  draw(&report);
+  const LayoutReport::Box* badge = box(report, "/Card/Badge");
+  const LayoutReport::Box* caption = box(report, "/Card/Caption");
+  ASSERT_TRUE(badge && caption);
+  const float line = badge->max.y - badge->min.y;
+  EXPECT_LT(line, 2.0f * UiPainter::kMinTextPx) << "NEW on one line";
+  EXPECT_LT(caption->max.y - caption->min.y, 2.5f * line) << "a line a word at most";
+}
+
 // The checks the window makes without pixels.
 TEST(LayoutReportTest, FindsTextOverBoxesAndBoxesOutOfTheWindow) {
   LayoutReport r;
@@ -252,6 +277,23 @@ TEST(LayoutReportTest, FindsTextOverBoxesAndBoxesOutOfTheWindow) {
   const std::vector<std::string> expected = {"outside: off", "overlap: timer | objective",
                                              "overlap: ghost | glass"};
   EXPECT_EQ(f, expected);
+}
+
+// The panel over a point, short of a dimming of the whole window: only
+// boxes of the UI tree count, the last drawn first.
+TEST_F(UiPainterTest, TheReportNamesThePanelOverAPoint) {
+  const SceneObject* panel = &play->object();
+  LayoutReport r;
+  r.clear({1280.0f, 720.0f});
+  r.add("dim", {0, 0}, {1280, 720}, false, panel);
+  r.add("hud bar", {600, 340}, {700, 380}, false);
+  EXPECT_EQ(r.panelOver({640, 360}), nullptr);
+  r.add("frame", {20, 70}, {460, 650}, false, panel);
+  r.add("inset", {40, 90}, {440, 300}, false, panel);
+  r.add("title", {100, 100}, {300, 140}, true, panel);
+  ASSERT_NE(r.panelOver({200, 120}), nullptr);
+  EXPECT_EQ(r.panelOver({200, 120})->name, "inset");
+  EXPECT_EQ(r.panelOver({200, 400})->name, "frame");
 }
 
 }  // namespace

@@ -214,13 +214,12 @@ void UiPainter::drawNode(World& world, std::size_t i, ImDrawList& dl, LayoutRepo
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   // Text in the box lo..hi.
   // Text raised to the smallest readable size may wrap where it did not,
-  // but never inside a word (`whole`): its box widens to the longest word.
-  // A button's label may break anywhere to stay inside the button.
+  // but never inside a word: its box widens to the longest word.
   auto text = [&](const char* begin, const char* end, float size, const Color& color, int align, float alpha,
-                  Vec2 lo, Vec2 hi, bool whole) {
+                  Vec2 lo, Vec2 hi) {
     if (begin == end) return;
     float wrap = std::max(hi.x - lo.x, 1.0f);
-    if (whole && size < kMinTextPx) {
+    if (size < kMinTextPx) {
       for (const char* w = begin; w < end;) {
         const char* e = w;
         while (e < end && *e != ' ' && *e != '\n') ++e;
@@ -325,7 +324,7 @@ void UiPainter::drawNode(World& world, std::size_t i, ImDrawList& dl, LayoutRepo
           float room = std::max((labelB.x - a.x) * 0.9f - capRoom, 1.0f);
           if (width > room && width > 0.0f) size *= room / width;
           text(btn->label.c_str(), btn->label.c_str() + btn->label.size(), size, Color{1, 1, 1, 1}, 1,
-               live ? 1.0f : 0.45f, a, labelB, false);
+               live ? 1.0f : 0.45f, a, labelB);
         }
         if (part.extra == Extra::EscKey) keyCap("Esc", false);
         if (part.extra == Extra::NumberKey) keyCap(part.key, true);
@@ -380,10 +379,9 @@ void UiPainter::drawNode(World& world, std::size_t i, ImDrawList& dl, LayoutRepo
         if (part.extra == Extra::Clock) {
           char clock[16];
           clockText(t->text, clock);
-          text(clock, clock + std::strlen(clock), size, t->color, t->alignment, 1.0f, a, b, true);
+          text(clock, clock + std::strlen(clock), size, t->color, t->alignment, 1.0f, a, b);
         } else {
-          text(t->text.c_str(), t->text.c_str() + t->text.size(), size, t->color, t->alignment, 1.0f, a, b,
-               true);
+          text(t->text.c_str(), t->text.c_str() + t->text.size(), size, t->color, t->alignment, 1.0f, a, b);
         }
         break;
       }
