@@ -96,6 +96,40 @@ int runWindowed(const fs::path& script, const fs::path& shot) {
                  "--script '" + script.string() + "' --screenshot '" + shot.string() + "' --frames 600");
 }
 
+// What the window said about its last frame (--layout-report).
+struct Report {
+  int clear[3] = {0, 0, 0}, horizon[3] = {0, 0, 0};
+  bool player = false;
+  float x = -1.0f, y = -1.0f;
+  int ground = 0;
+  std::string covered;  // the panel over the player, if any
+  std::vector<std::string> faults;
+};
+
+Report readReport(const fs::path& file) {
+  Report r;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string what;
+    words >> what;
+    if (what == "clear") {
+      words >> r.clear[0] >> r.clear[1] >> r.clear[2];
+    } else if (what == "horizon") {
+      words >> r.horizon[0] >> r.horizon[1] >> r.horizon[2];
+    } else if (what == "player") {
+      std::string g;
+      r.player = static_cast<bool>(words >> r.x >> r.y >> g >> r.ground);
+    } else if (what == "fault") {
+      r.faults.push_back(line.substr(6));
+    } else if (what == "covered") {
+      r.covered = line.substr(8);
+    }
+  }
+  return r;
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -111,6 +145,24 @@ class WindowTest : public ::testing::Test {
     shots_.push_back(fs::temp_directory_path() /
                      ("sf_window_" + std::to_string(getpid()) + "_" + name + ".png"));
     return shots_.back();
+  }
+  // `script` played in a w x h window (a script, so the frames are 1/60 s
+  // whatever the machine's load): returns the exit code, with the last frame
+  // in `png` and what the window said about it in `report`.
+  int playShot(const std::string& name, const std::string& script, int w, int h, fs::path& png,
+               Report& report) {
+    png = shot(name);
+    const fs::path txt = fs::path(png).replace_extension(".txt"),
+                   play = fs::path(png).replace_extension(".play");
+    std::ofstream(play) << script;
+    const int code = runGame(name,
+                             "--script '" + play.string() + "' --screenshot '" + png.string() +
+                                 "' --layout-report '" + txt.string() + "'",
+                             w, h);
+    fs::remove(play);
+    report = readReport(txt);
+    fs::remove(txt);
+    return code;
   }
 
  private:
@@ -186,40 +238,6 @@ TEST_F(WindowTest, StoryRunPlaysWindowed) {
       << output;
 }
 
-// What the window said about its last frame (--layout-report).
-struct Report {
-  int clear[3] = {0, 0, 0}, horizon[3] = {0, 0, 0};
-  bool player = false;
-  float x = -1.0f, y = -1.0f;
-  int ground = 0;
-  std::string covered;  // the panel over the player, if any
-  std::vector<std::string> faults;
-};
-
-Report readReport(const fs::path& file) {
-  Report r;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string what;
-    words >> what;
-    if (what == "clear") {
-      words >> r.clear[0] >> r.clear[1] >> r.clear[2];
-    } else if (what == "horizon") {
-      words >> r.horizon[0] >> r.horizon[1] >> r.horizon[2];
-    } else if (what == "player") {
-      std::string g;
-      r.player = static_cast<bool>(words >> r.x >> r.y >> g >> r.ground);
-    } else if (what == "fault") {
-      r.faults.push_back(line.substr(6));
-    } else if (what == "covered") {
-      r.covered = line.substr(8);
-    }
-  }
-  return r;
-}
-
 struct Shot {
   const char* scene;
   int width, height;
@@ -233,19 +251,12 @@ class SceneShot : public WindowTest, public ::testing::WithParamInterface<Shot> 
 // stands there is ground to see.
 TEST_P(SceneShot, OpensWithGroundUnderThePlayerAndTheUiInsideTheWindow) {
   const Shot& shot = GetParam();
-  const std::string name = std::string(shot.scene) + "_" + std::to_string(shot.width);
-  const fs::path png = this->shot(name), txt = fs::path(png).replace_extension(".txt");
-  // A script, so the frames are 1/60 s whatever the machine's load.
-  const fs::path play = fs::path(png).replace_extension(".play");
-  std::ofstream(play) << "scene " << shot.scene << "\nframes 45\n";
-  const int code = runGame(name,
-                           "--script '" + play.string() + "' --screenshot '" + png.string() +
-                               "' --layout-report '" + txt.string() + "'",
-                           shot.width, shot.height);
-  fs::remove(play);
+  fs::path png;
+  Report r;
+  const int code =
+      playShot(std::string(shot.scene) + "_" + std::to_string(shot.width),
+               "scene " + std::string(shot.scene) + "\nframes 45\n", shot.width, shot.height, png, r);
   ASSERT_EQ(code, 0) << output;
-  const Report r = readReport(txt);
-  fs::remove(txt);
   for (const std::string& f : r.faults) ADD_FAILURE() << f;
   Picture pic;
   ASSERT_TRUE(readPng(png, pic));
@@ -287,21 +298,15 @@ TEST_P(SceneShot, OpensWithGroundUnderThePlayerAndTheUiInsideTheWindow) {
 // shape of window their panels leave the fighter in view.
 TEST_F(WindowTest, CameraSettingsLeaveTheFighterInView) {
   for (auto [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
-    const std::string name = "camera_" + std::to_string(w);
-    const fs::path png = shot(name), txt = fs::path(png).replace_extension(".txt");
-    const fs::path play = fs::path(png).replace_extension(".play");
-    std::ofstream(play)
-        << "pref FirstTime 1\nscene level1\nframes 20\nclick /LevelRig/UI/PauseButton\n"
-           "click /LevelRig/UI/PausePanel/Camera\nclick /LevelRig/UI/CameraSettingsPanel/Normal\n"
-           "frames 2\n";
-    const int code = runGame(name,
-                             "--script '" + play.string() + "' --screenshot '" + png.string() +
-                                 "' --layout-report '" + txt.string() + "'",
-                             w, h);
-    fs::remove(play);
-    ASSERT_EQ(code, 0) << output;
-    const Report r = readReport(txt);
-    fs::remove(txt);
+    fs::path png;
+    Report r;
+    ASSERT_EQ(playShot("camera_" + std::to_string(w),
+                       "pref FirstTime 1\nscene level1\nframes 20\nclick /LevelRig/UI/PauseButton\n"
+                       "click /LevelRig/UI/PausePanel/Camera\nclick /LevelRig/UI/CameraSettingsPanel/Normal\n"
+                       "frames 2\n",
+                       w, h, png, r),
+              0)
+        << output;
     ASSERT_TRUE(r.player) << w << "x" << h;
     EXPECT_EQ(r.covered, "") << w << "x" << h;
     for (const std::string& f : r.faults) ADD_FAILURE() << w << "x" << h << " " << f;
@@ -313,19 +318,14 @@ TEST_F(WindowTest, CameraSettingsLeaveTheFighterInView) {
 // shows background.
 TEST_F(WindowTest, MenuStageStaysInsideNarrowWindows) {
   for (auto [w, h] : {std::pair{720, 1280}, std::pair{1000, 1000}}) {
-    const std::string name = "stage_" + std::to_string(w);
-    const fs::path png = shot(name), txt = fs::path(png).replace_extension(".txt");
-    const fs::path play = fs::path(png).replace_extension(".play");
-    std::ofstream(play) << "scene menu\nframes 5\nclick /CharacterCanvas/GoOn\nclick /PlayCanvas/Play\n"
-                           "click /ModeCanvas/Story\nclick /LevelCanvas/Level1\nframes 75\n";
-    const int code = runGame(name,
-                             "--script '" + play.string() + "' --screenshot '" + png.string() +
-                                 "' --layout-report '" + txt.string() + "'",
-                             w, h);
-    fs::remove(play);
-    ASSERT_EQ(code, 0) << output;
-    const Report r = readReport(txt);
-    fs::remove(txt);
+    fs::path png;
+    Report r;
+    ASSERT_EQ(playShot("stage_" + std::to_string(w),
+                       "scene menu\nframes 5\nclick /CharacterCanvas/GoOn\nclick /PlayCanvas/Play\n"
+                       "click /ModeCanvas/Story\nclick /LevelCanvas/Level1\nframes 75\n",
+                       w, h, png, r),
+              0)
+        << output;
     Picture pic;
     ASSERT_TRUE(readPng(png, pic));
     // The stage stands right of centre: 2% of the width on that side, where
