@@ -4,21 +4,15 @@
 
 namespace sf {
 
-namespace {
-void show(const Ref<SceneObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
-}  // namespace
-
 // Only the player walks into these.
 void FreeCamTriggerTolv::triggerFilter(TriggerFilter& filter) const { filter.tag("Player"); }
 
 void FreeCamTriggerTolv::triggerEnter(Collider& other) {
   if (!other.object().compareTag("Player")) return;
-  show(CamToOFF, false);
-  show(CamToON, true);
-  show(TrigToON, true);
-  show(TrigToOFF, false);
+  setActive(CamToOFF, false);
+  setActive(CamToON, true);
+  setActive(TrigToON, true);
+  setActive(TrigToOFF, false);
 }
 
 void FreeCamTriggerTolv::reflect(ClassBuilder<FreeCamTriggerTolv>& c) {

@@ -15,10 +15,6 @@ namespace {
 constexpr float kStep = 90.0f;
 constexpr float kHoldStep = 2.0f;  // per frame
 
-void show(const Ref<SceneObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
-
 void setSlider(const Ref<Slider>& s, float v) {
   if (s) s->setValue(v);
 }
@@ -191,45 +187,45 @@ void fixedCameraRotation::defaultCombatSettings() {
 void fixedCameraRotation::setttingPanelNavigation(int val) {
   switch (val) {
     case 0:
-      show(normalModeSettingPanel, true);
-      show(cameraSettingsPanel, false);
+      setActive(normalModeSettingPanel, true);
+      setActive(cameraSettingsPanel, false);
       initializeNormalCameraSliders();
       activateNomralMode();
       break;
     case 1:
-      show(combatModeSettingPanel, true);
-      show(cameraSettingsPanel, false);
+      setActive(combatModeSettingPanel, true);
+      setActive(cameraSettingsPanel, false);
       initializeCombatCameraSliders();
       activateCombatMode();
       break;
     case 2:
-      show(normalModeSettingPanel, false);
-      show(combatModeSettingPanel, false);
-      show(cameraSettingsPanel, true);
+      setActive(normalModeSettingPanel, false);
+      setActive(combatModeSettingPanel, false);
+      setActive(cameraSettingsPanel, true);
       saveSliders(world().prefs(), kNormalKeys,
                   {&changeRotationySlider, &changeHeightSlider, &changeDistanceSlider});
       break;
     case 3:
-      show(normalModeSettingPanel, false);
-      show(combatModeSettingPanel, false);
-      show(cameraSettingsPanel, false);
+      setActive(normalModeSettingPanel, false);
+      setActive(combatModeSettingPanel, false);
+      setActive(cameraSettingsPanel, false);
       // The horizontal slider that navigation 4 hid comes back with the view.
       if (changeRotationxSlider) changeRotationxSlider->object().setActive(true);
       activateNomralMode();
       break;
     case 4:
-      show(cameraSettingsPanel, true);
+      setActive(cameraSettingsPanel, true);
       if (changeRotationxSlider) changeRotationxSlider->object().setActive(false);
       break;
     case 5:
-      show(normalModeSettingPanel, false);
-      show(combatModeSettingPanel, false);
-      show(cameraSettingsPanel, true);
+      setActive(normalModeSettingPanel, false);
+      setActive(combatModeSettingPanel, false);
+      setActive(cameraSettingsPanel, true);
       break;
     case 6:
-      show(normalModeSettingPanel, false);
-      show(combatModeSettingPanel, false);
-      show(cameraSettingsPanel, true);
+      setActive(normalModeSettingPanel, false);
+      setActive(combatModeSettingPanel, false);
+      setActive(cameraSettingsPanel, true);
       saveSliders(world().prefs(), kCombatKeys,
                   {&changeCombatRotationySlider, &changeCombatHeightSlider, &changeCombatDistanceSlider});
       break;
@@ -253,18 +249,18 @@ void fixedCameraRotation::stopSnappingFunc() {
 }
 
 void fixedCameraRotation::autoCameraActivation() {
-  show(autoCamera, true);
-  show(manualCamera, false);
+  setActive(autoCamera, true);
+  setActive(manualCamera, false);
   // The manual controls go with the manual camera.
-  show(manualCameraUIElements, false);
-  show(cameraModeSelectionPanel, false);
+  setActive(manualCameraUIElements, false);
+  setActive(cameraModeSelectionPanel, false);
 }
 
 void fixedCameraRotation::manualCameraActivation() {
-  show(autoCamera, false);
-  show(manualCamera, true);
-  show(manualCameraUIElements, true);
-  show(cameraModeSelectionPanel, false);
+  setActive(autoCamera, false);
+  setActive(manualCamera, true);
+  setActive(manualCameraUIElements, true);
+  setActive(cameraModeSelectionPanel, false);
 }
 
 void fixedCameraRotation::reflect(ClassBuilder<fixedCameraRotation>& c) {

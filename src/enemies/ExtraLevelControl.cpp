@@ -5,12 +5,6 @@
 
 namespace sf {
 
-namespace {
-void setActive(const Ref<SceneObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
-}  // namespace
-
 bool ExtraLevelControl::secondSet() const { return world().prefs().getInt("characterMenu") == 1; }
 
 void ExtraLevelControl::started() {

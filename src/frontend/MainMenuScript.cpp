@@ -14,10 +14,6 @@ namespace sf {
 
 namespace {
 
-void show(const Ref<SceneObject>& o, bool visible) {
-  if (o) o->setActive(visible);
-}
-
 template <class T>
 bool inRange(const std::vector<T>& v, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < v.size();
@@ -68,7 +64,7 @@ void MainMenuScript::showCash(Ref<Text>& label) {
   setText(label, std::to_string(world().prefs().getInt(keys::Cash)));
 }
 
-void MainMenuScript::showCurrentModel() { show(playerCounter != 0 ? player2 : player1, true); }
+void MainMenuScript::showCurrentModel() { setActive(playerCounter != 0 ? player2 : player1, true); }
 
 // ---- character screen ------------------------------------------------------
 
@@ -76,15 +72,15 @@ void MainMenuScript::resetPlayerPanel() {
   Prefs& p = world().prefs();
   showCash(PlayerSelectionCurrentCash);
   if (p.getInt(keys::Player1Purchased) == 1) {
-    show(player1buyButton, false);
+    setActive(player1buyButton, false);
     if (playerSelectionPlayButton) playerSelectionPlayButton->interactable = true;
-    show(player1PriceText, false);
+    setActive(player1PriceText, false);
   } else if (playerSelectionPlayButton) {
     playerSelectionPlayButton->interactable = false;
   }
-  show(player1, true);
-  show(player2, false);
-  if (!player1Swords.empty()) show(player1Swords[0], true);
+  setActive(player1, true);
+  setActive(player2, false);
+  if (!player1Swords.empty()) setActive(player1Swords[0], true);
   playerCounter = 0;
   p.setInt(keys::PlayerSelected, 0);
 }
@@ -94,8 +90,8 @@ void MainMenuScript::playerScreeOptions(int options) {
   const bool firstOnShow = player1Panel && player1Panel->activeSelf();
   switch (options) {
     case 0:
-      show(playScreenCanvas, true);
-      show(playerSelectionCanvas, false);
+      setActive(playScreenCanvas, true);
+      setActive(playerSelectionCanvas, false);
       currentState = MainMenuState::PlayScreen;
       break;
     case 1: {
@@ -104,15 +100,15 @@ void MainMenuScript::playerScreeOptions(int options) {
       const Ref<SceneObject>& panelOff = firstOnShow ? player1Panel : player2Panel;
       const Ref<SceneObject>& modelOn = firstOnShow ? player2 : player1;
       const Ref<SceneObject>& modelOff = firstOnShow ? player1 : player2;
-      show(panelOn, true);
-      show(panelOff, false);
-      show(modelOn, true);
-      show(modelOff, false);
+      setActive(panelOn, true);
+      setActive(panelOff, false);
+      setActive(modelOn, true);
+      setActive(modelOff, false);
       const bool owned = p.getInt(firstOnShow ? keys::Player2Purchased : keys::Player1Purchased) == 1;
       if (owned) {
-        show(firstOnShow ? player2buyButton : player1buyButton, false);
+        setActive(firstOnShow ? player2buyButton : player1buyButton, false);
         if (playerSelectionPlayButton) playerSelectionPlayButton->interactable = true;
-        show(firstOnShow ? player2PriceText : player1PriceText, false);
+        setActive(firstOnShow ? player2PriceText : player1PriceText, false);
       } else if (playerSelectionPlayButton) {
         playerSelectionPlayButton->interactable = false;
       }
@@ -128,7 +124,7 @@ void MainMenuScript::playerScreeOptions(int options) {
       if (p.getInt(purchasedKey) == 1) break;
       const int price = firstOnShow ? player1Price : player2Price;
       if (c < price) {
-        show(playerSelectNotEnoughMoneyPanel, true);
+        setActive(playerSelectNotEnoughMoneyPanel, true);
         break;
       }
       {
@@ -139,17 +135,17 @@ void MainMenuScript::playerScreeOptions(int options) {
         p.addInt(keys::Cash, -static_cast<long long>(price));
       }
       showCash(PlayerSelectionCurrentCash);
-      show(firstOnShow ? player1buyButton : player2buyButton, false);
+      setActive(firstOnShow ? player1buyButton : player2buyButton, false);
       if (playerSelectionPlayButton) playerSelectionPlayButton->interactable = true;
-      show(firstOnShow ? player1PriceText : player2PriceText, false);
+      setActive(firstOnShow ? player1PriceText : player2PriceText, false);
       break;
     }
     case 3:
       if (world().device().internetReachable()) {
         p.setInt(keys::RewardAdCallDB, 1);
       } else {
-        show(playerSelectNoAdPanel, true);
-        show(playerSelectNotEnoughMoneyPanel, false);
+        setActive(playerSelectNoAdPanel, true);
+        setActive(playerSelectNotEnoughMoneyPanel, false);
       }
       break;
     default:
@@ -163,15 +159,15 @@ void MainMenuScript::playScreenOptions(int option) {
   buttonClick();
   switch (option) {
     case 0:
-      show(modeSelectionCanvas, true);
-      show(playScreenCanvas, false);
-      show(player1, false);
-      show(player2, false);
+      setActive(modeSelectionCanvas, true);
+      setActive(playScreenCanvas, false);
+      setActive(player1, false);
+      setActive(player2, false);
       currentState = MainMenuState::ModeSelectionScreen;
       break;
     case 1:
-      show(settingsScreenCanvas, true);
-      show(playScreenCanvas, false);
+      setActive(settingsScreenCanvas, true);
+      setActive(playScreenCanvas, false);
       openSettings(false);
       currentState = MainMenuState::SettingsScreen;
       break;
@@ -182,8 +178,8 @@ void MainMenuScript::playScreenOptions(int option) {
       world().device().openLink(socialMediaLinks.rate, world().log());
       break;
     case 4:
-      show(playerSelectionCanvas, true);
-      show(playScreenCanvas, false);
+      setActive(playerSelectionCanvas, true);
+      setActive(playScreenCanvas, false);
       currentState = MainMenuState::playerSelectionScreen;
       break;
     case 5:
@@ -210,8 +206,8 @@ void MainMenuScript::settingScreenOptions(int value) {
   buttonClick();
   switch (value) {
     case 1: {
-      show(playScreenCanvas, true);
-      show(settingsScreenCanvas, false);
+      setActive(playScreenCanvas, true);
+      setActive(settingsScreenCanvas, false);
       currentState = MainMenuState::PlayScreen;
       Profile::commitGraphics(world(), graphicControlSliderValue);
       break;
@@ -237,14 +233,14 @@ void MainMenuScript::switchSoundStatus() {
   Prefs& p = world().prefs();
   const int sound = p.getInt(keys::Sound) == 1 ? 0 : 1;
   p.setInt(keys::Sound, sound);
-  if (!soundOnOff.empty()) show(soundOnOff[0], sound == 1);
+  if (!soundOnOff.empty()) setActive(soundOnOff[0], sound == 1);
   Profile::setListenerVolume(world(), static_cast<float>(sound));
 }
 
 // ---- mode and level selection ----------------------------------------------
 
 void MainMenuScript::openSwordScreen(SceneObject* from) {
-  show(SwordSelectionCanvas, true);
+  setActive(SwordSelectionCanvas, true);
   if (from) from->setActive(false);
   currentState = MainMenuState::SwordSelectionScreen;
   setPlayerProperties();
@@ -263,16 +259,16 @@ void MainMenuScript::modeSelectionOptions(int value) {
     }
     case 1:
       updateLevels();
-      show(levelScreenCanvas, true);
-      show(modeSelectionCanvas, false);
-      show(player1, false);
-      show(player2, false);
+      setActive(levelScreenCanvas, true);
+      setActive(modeSelectionCanvas, false);
+      setActive(player1, false);
+      setActive(player2, false);
       currentState = MainMenuState::LevelSelectionScreen;
       break;
     case 3:
-      show(playScreenCanvas, true);
+      setActive(playScreenCanvas, true);
       showCurrentModel();
-      show(modeSelectionCanvas, false);
+      setActive(modeSelectionCanvas, false);
       currentState = MainMenuState::PlayScreen;
       break;
     default:
@@ -283,9 +279,9 @@ void MainMenuScript::modeSelectionOptions(int value) {
 void MainMenuScript::updateLevels() {
   Prefs& p = world().prefs();
   const int cleared = p.getInt(keys::LevelsCleared);
-  for (int i = 0; i < cleared && inRange(levelLocks, i); ++i) show(levelLocks[i], false);
+  for (int i = 0; i < cleared && inRange(levelLocks, i); ++i) setActive(levelLocks[i], false);
   for (int i = 0; i + 1 < cleared && inRange(levelUnclearedIndicator, i); ++i) {
-    show(levelUnclearedIndicator[i], false);
+    setActive(levelUnclearedIndicator[i], false);
   }
   const int level = std::max(cleared, 1);
   p.setInt(keys::LoadLevel, level);
@@ -310,14 +306,14 @@ void MainMenuScript::levelScreenOption(int option) {
       openSwordScreen(levelScreenCanvas.get());
       break;
     case 1:
-      show(modeSelectionCanvas, true);
-      show(levelScreenCanvas, false);
+      setActive(modeSelectionCanvas, true);
+      setActive(levelScreenCanvas, false);
       currentState = MainMenuState::ModeSelectionScreen;
       break;
     case 2:
-      show(settingsScreenCanvas, true);
+      setActive(settingsScreenCanvas, true);
       showCurrentModel();
-      show(levelScreenCanvas, false);
+      setActive(levelScreenCanvas, false);
       openSettings(true);
       currentState = MainMenuState::SettingsScreen;
       break;
@@ -345,7 +341,7 @@ bool MainMenuScript::currentShop(Shop& out) {
 
 void MainMenuScript::showSword(const Shop& shop, bool visible) {
   const int i = *shop.counter;
-  if (inRange(*shop.models, i)) show((*shop.models)[i], visible);
+  if (inRange(*shop.models, i)) setActive((*shop.models)[i], visible);
   if (inRange(*shop.swords, i)) {
     const Ref<Image>& picture = (*shop.swords)[i].swordImage;
     if (picture) picture->object().setActive(visible);
@@ -364,16 +360,16 @@ void MainMenuScript::showSwordLabels(const Shop& shop) {
 
 void MainMenuScript::showOwnedState(const Shop& shop) {
   const bool owned = world().prefs().getInt(shop.boughtKey()) == 1;
-  show(buyButton, !owned);
-  show(selectButton, owned);
+  setActive(buyButton, !owned);
+  setActive(selectButton, owned);
 }
 
 void MainMenuScript::setPlayerProperties() {
   Shop shop{};
   if (!currentShop(shop)) return;
   const bool second = playerCounter == 1;
-  show(second ? player1 : player2, false);
-  show(second ? player2 : player1, true);
+  setActive(second ? player1 : player2, false);
+  setActive(second ? player2 : player1, true);
   // Both characters' pictures sit in one showcase; the other one's last
   // sword would otherwise stay on top of this one's.
   const auto& otherSwords = second ? spPlayer1 : spPlayer2;
@@ -430,7 +426,7 @@ void MainMenuScript::SwordScreenOptions(int option) {
       if (p.getInt(key) == 1) break;  // never charged twice
       const int price = (*shop.swords)[*shop.counter].swordPrice;
       if (p.getInt(keys::Cash) < price) {
-        show(noCashPanel, true);
+        setActive(noCashPanel, true);
         break;
       }
       {
@@ -439,22 +435,22 @@ void MainMenuScript::SwordScreenOptions(int option) {
         p.setInt(key, 1);
       }
       showCash(cashLeftText);
-      show(buyButton, false);
-      show(selectButton, true);
+      setActive(buyButton, false);
+      setActive(selectButton, true);
       break;
     }
     case 5:
-      show(modeSelectionCanvas, true);
-      show(SwordSelectionCanvas, false);
-      show(player1, false);
-      show(player2, false);
+      setActive(modeSelectionCanvas, true);
+      setActive(SwordSelectionCanvas, false);
+      setActive(player1, false);
+      setActive(player2, false);
       currentState = MainMenuState::ModeSelectionScreen;
       break;
     case 6:
       if (world().device().internetReachable()) {
         p.setInt(keys::RewardAdCallDB, 1);
       } else {
-        show(noInternet, true);
+        setActive(noInternet, true);
         invoke("Off", 2.0f);
       }
       break;
@@ -473,7 +469,7 @@ void MainMenuScript::Effect() {
   showCash(PlayerSelectionCurrentCash);
 }
 
-void MainMenuScript::Off() { show(noInternet, false); }
+void MainMenuScript::Off() { setActive(noInternet, false); }
 
 // ---- loading -------------------------------------------------------------------
 
@@ -485,10 +481,10 @@ void MainMenuScript::startLoading() {
     world().log().error("cannot load scene " + std::to_string(level) + ": not in the build list");
     return;
   }
-  show(SwordSelectionCanvas, false);
-  show(loadingScrenCanvas, true);
-  show(player1, false);
-  show(player2, false);
+  setActive(SwordSelectionCanvas, false);
+  setActive(loadingScrenCanvas, true);
+  setActive(player1, false);
+  setActive(player2, false);
   currentState = MainMenuState::LoadingScreen;
   loadingProgress = scenes.loadSceneAsync(level);
   startRoutine(showProgress());
@@ -500,8 +496,8 @@ void MainMenuScript::backFromFailedLoad() {
   world().log().error("could not load scene " + std::to_string(loadingProgress->buildIndex));
   loadingProgress.reset();
   counter = 0.0f;
-  show(loadingScrenCanvas, false);
-  show(SwordSelectionCanvas, true);
+  setActive(loadingScrenCanvas, false);
+  setActive(SwordSelectionCanvas, true);
   currentState = MainMenuState::SwordSelectionScreen;
   setPlayerProperties();
 }

@@ -17,12 +17,6 @@
 
 namespace sf {
 
-namespace {
-void show(const Ref<SceneObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
-}  // namespace
-
 void shooterGameController::playerClass::reflect(ClassBuilder<playerClass>& c) {
   c.field("players", &playerClass::players).field("swords", &playerClass::swords);
 }
@@ -90,7 +84,7 @@ void shooterGameController::created() {
       world().log().warning("environment scene not in the build list: " + environmentToLoad);
     }
   }
-  show(FadeOBJ, true);
+  setActive(FadeOBJ, true);
 }
 
 void shooterGameController::started() {
@@ -102,7 +96,7 @@ void shooterGameController::started() {
   const std::size_t k = c != 0 ? 1 : 0;
   if (k < playerObjects.size()) {
     playerClass& chosen = playerObjects[k];
-    show(chosen.players, true);
+    setActive(chosen.players, true);
     const int s = prefs.getInt(c != 0 ? keys::Player2SwordSelected : keys::Player1SwordSelected);
     if (s >= 0 && static_cast<std::size_t>(s) < chosen.swords.size() && chosen.swords[s]) {
       chosen.swords[s]->setActive(true);
@@ -159,7 +153,7 @@ void shooterGameController::update() {
 void shooterGameController::pauseGame() {
   if (currentState != GameState::isGamePlay) return;
   currentState = GameState::isPause;
-  show(pausePanel, true);
+  setActive(pausePanel, true);
   hideInPlayUi();
   Prefs& prefs = world().prefs();
   Profile::setIndicatorPair(prefs.getInt(keys::Sound), soundOnOff);
@@ -182,10 +176,10 @@ void shooterGameController::pauseMenu(int action) {
     case 2: {
       currentState = GameState::isGamePlay;
       world().time().timeScale = 1.0f;
-      show(pausePanel, false);
-      for (const auto& o : objectsToBeDisabled) show(o, true);
+      setActive(pausePanel, false);
+      for (const auto& o : objectsToBeDisabled) setActive(o, true);
       const bool timed = levelControllerManager && levelControllerManager->isTimeLimited;
-      if (!timed && objectsToBeDisabled.size() > 1) show(objectsToBeDisabled[1], false);
+      if (!timed && objectsToBeDisabled.size() > 1) setActive(objectsToBeDisabled[1], false);
       setJoystickImage(true);
       const int g = Profile::commitGraphics(world(), graphicControlSliderValue);
       Profile::applySky(g, tod_Camera.get(), skyDorm.get());
@@ -211,7 +205,7 @@ void shooterGameController::graphicsControlFunction() {
 void shooterGameController::LevelClear() {
   if (currentState != GameState::isGamePlay) return;
   currentState = GameState::isLevelClear;
-  show(levelClearPanel, true);
+  setActive(levelClearPanel, true);
   hideMarkers();
   playMusic(levelClearMusic);
 
@@ -246,7 +240,7 @@ void shooterGameController::levelClearMenu(int action) {
       if (InternetStatus(world())) {
         world().prefs().setInt(keys::RewardAdCallDB, 1);
       } else {
-        show(NoInternetConnection, true);
+        setActive(NoInternetConnection, true);
         invoke("Off", 2.0f);
       }
       break;
@@ -257,7 +251,7 @@ void shooterGameController::levelClearMenu(int action) {
 
 void shooterGameController::gameOver() {
   currentState = GameState::isGameOver;
-  show(gameOverPanel, true);
+  setActive(gameOverPanel, true);
   playMusic(gameOverMusic);
   hideMarkers();
   showCash(gameOverScoreText);
@@ -286,7 +280,7 @@ void shooterGameController::playerIsDead(SceneObject*) {
     return;
   }
   if (rules) {
-    show(rules->messagePanel, true);
+    setActive(rules->messagePanel, true);
     rules->showMessage("Mission Failed");
   }
   startRoutine(callFunction(2, 2.0f));
@@ -324,9 +318,9 @@ void shooterGameController::Effect() {
   showCash(gameOverScoreText);
 }
 
-void shooterGameController::Off() { show(NoInternetConnection, false); }
+void shooterGameController::Off() { setActive(NoInternetConnection, false); }
 
-void shooterGameController::closemessage() { show(noInternet, false); }
+void shooterGameController::closemessage() { setActive(noInternet, false); }
 
 bool shooterGameController::InternetStatus(World& world) { return world.device().internetReachable(); }
 
@@ -336,7 +330,7 @@ Routine shooterGameController::showProgress() {
       // Nothing will switch the scene: give the player the panel back rather
       // than a loading bar that never ends.
       world().log().error("shooterGameController: the scene could not be loaded; back to the panel");
-      show(loadingPanel, false);
+      setActive(loadingPanel, false);
       currentState = stateBeforeLoading_;
       co_return;
     }
@@ -359,7 +353,7 @@ Routine shooterGameController::showProgress() {
 void shooterGameController::beginLoading() {
   if (currentState != GameState::isLoading) stateBeforeLoading_ = currentState;
   currentState = GameState::isLoading;
-  show(loadingPanel, true);
+  setActive(loadingPanel, true);
 }
 
 // Replay, next level and retry drop the character before the load starts.
@@ -376,7 +370,7 @@ void shooterGameController::startLoading(int buildIndex) {
 }
 
 void shooterGameController::hideInPlayUi() {
-  for (const auto& o : objectsToBeDisabled) show(o, false);
+  for (const auto& o : objectsToBeDisabled) setActive(o, false);
   setJoystickImage(false);
 }
 

@@ -129,6 +129,11 @@ class SceneObject final : public Object {
   std::uint32_t componentsVersion_ = 0;
 };
 
+// Shows or hides a referenced object; an empty reference is left alone.
+inline void setActive(const Ref<SceneObject>& o, bool active) {
+  if (SceneObject* p = o.get()) p->setActive(active);
+}
+
 }  // namespace sf
 
 #include "platform/component.h"

@@ -43,10 +43,6 @@ void setArea(const Ref<SceneObject>& effect, bool on) {
   if (SphereCollider* area = effect->getComponent<SphereCollider>()) area->setEnabled(on);
 }
 
-void setShown(const Ref<SceneObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
-
 }  // namespace
 
 void powerController::playerClass::reflect(ClassBuilder<playerClass>& c) {
@@ -113,7 +109,7 @@ bool powerController::begin(const Ref<SceneObject>& effect, int& uses, bool& run
   running = true;
   // The area opens later in the sequence, whatever a revive switched back on.
   setArea(effect, false);
-  setShown(effect, true);
+  setActive(effect, true);
   --uses;
   lockInput(true);
   setAnimatorBool(animatorBool, true);
@@ -178,7 +174,7 @@ void powerController::finish(const Ref<SceneObject>& effect, int uses, bool& run
                              const Ref<Button>& button, const Ref<Text>& label) {
   running = false;
   setArea(effect, false);
-  setShown(effect, false);
+  setActive(effect, false);
   lockInput(false);
   if (uses <= 0) {
     setInteractable(button, false);

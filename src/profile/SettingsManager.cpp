@@ -6,12 +6,6 @@
 
 namespace sf {
 
-namespace {
-void show(const Ref<SceneObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
-}  // namespace
-
 void SettingsManager::reflect(ClassBuilder<SettingsManager>& c) {
   c.field("vibrateYES", &SettingsManager::vibrateYES)
       .field("vibrateNO", &SettingsManager::vibrateNO)
@@ -27,11 +21,11 @@ void SettingsManager::started() {
   GraphicsStartManager(world().prefs().getInt(keys::GraphicsVal));
   const int v = world().prefs().getInt(keys::Vibrate);
   if (v == 0) {
-    show(vibrateNO, false);
-    show(vibrateYES, true);
+    setActive(vibrateNO, false);
+    setActive(vibrateYES, true);
   } else if (v == 1) {
-    show(vibrateNO, true);
-    show(vibrateYES, false);
+    setActive(vibrateNO, true);
+    setActive(vibrateYES, false);
   }
 }
 
@@ -42,20 +36,20 @@ void SettingsManager::GraphicsManager(int x) {
 }
 
 void SettingsManager::GraphicsStartManager(int x) {
-  show(gLow, x != 1 && x != 2);
-  show(gMed, x == 1);
-  show(gHigh, x == 2);
+  setActive(gLow, x != 1 && x != 2);
+  setActive(gMed, x == 1);
+  setActive(gHigh, x == 2);
 }
 
 void SettingsManager::vibrateManager() {
   const int v = world().prefs().getInt(keys::Vibrate);
   if (v == 0) {
-    show(vibrateNO, true);
-    show(vibrateYES, false);
+    setActive(vibrateNO, true);
+    setActive(vibrateYES, false);
     world().prefs().setInt(keys::Vibrate, 1);
   } else if (v == 1) {
-    show(vibrateNO, false);
-    show(vibrateYES, true);
+    setActive(vibrateNO, false);
+    setActive(vibrateYES, true);
     world().prefs().setInt(keys::Vibrate, 0);
   }
 }
