@@ -137,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                    0, "passed"},
         ScriptCase{"bad_range", "set /Counter EventCounter.value 99999999999\n", 2,
                    "bad_range.play:1: expected a value for EventCounter.value (int)"},
+        ScriptCase{"bad_pref", "pref cash 4294967297\n", 2,
+                   "bad_pref.play:1: expected an int from -2147483648 to 2147483647, got 4294967297"},
         ScriptCase{"bad_action", "input fly down\n", 2, "bad_action.play:1: expected attack"},
         ScriptCase{
             "pass_place_and_switch",

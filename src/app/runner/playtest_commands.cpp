@@ -165,6 +165,11 @@ std::unique_ptr<Command> pref(Parser& p) {
     p.bad("expected an int or a float, got \"" + p.word(2) + "\"");
     return nullptr;
   }
+  // The profile holds 32-bit ints: a wider number would be stored wrapped.
+  if (v.type == Value::Type::Int && (v.i < INT32_MIN || v.i > INT32_MAX)) {
+    p.bad("expected an int from -2147483648 to 2147483647, got " + p.word(2));
+    return nullptr;
+  }
   return act([key = p.word(1), v](Run& r) {
     if (v.type == Value::Type::Int) {
       r.world().prefs().setInt(key, static_cast<int>(v.i));
