@@ -37,8 +37,10 @@ struct TypeInfo {
   void (*setEnum)(void*, int) = nullptr;
   // Object and Component references
   RefBase* (*asRef)(void*) = nullptr;
-  // Component references: the component of the referenced type on an object.
+  // Component references: the component of the referenced type on an object,
+  // and whether a component is of that type.
   Component* (*findOn)(const SceneObject&) = nullptr;
+  bool (*holds)(const Component*) = nullptr;
   // List
   const TypeInfo* element = nullptr;
   std::size_t (*listSize)(const void*) = nullptr;
@@ -407,6 +409,7 @@ const TypeInfo& Registry::typeOf() {
       t.kind = Kind::Component;
       t.name = "component";
       t.findOn = &findComponentOn<Target>;
+      t.holds = [](const Component* c) { return dynamic_cast<const Target*>(c) != nullptr; };
     }
   } else if constexpr (IsVector<T>::value) {
     using E = typename IsVector<T>::Element;

@@ -627,14 +627,29 @@ void SceneLoader::resolve() {
     }
   }
   for (const PendingRef& r : refs_) {
-    SceneObject* o = lookup(index, r.path, r.line);
+    // "/Root/Child@Type" names one component of an object that carries several.
+    std::string_view path = r.path, typeName;
+    if (const auto at = path.rfind('@'); r.type->kind == Kind::Component && at != std::string_view::npos &&
+                                         path.find('/', at) == std::string_view::npos) {
+      typeName = path.substr(at + 1);
+      path = path.substr(0, at);
+    }
+    SceneObject* o = lookup(index, std::string(path), r.line);
     if (!o) continue;
     if (r.type->kind == Kind::Object) {
       r.slot->assign(o);
-    } else if (Component* c = r.type->findOn(*o)) {
+    } else if (typeName.empty()) {
+      if (Component* c = r.type->findOn(*o)) {
+        r.slot->assign(c);
+      } else {
+        error(r.line, "expected \"" + r.path + "\" to carry a component of the field's type, got none");
+      }
+    } else if (const ClassInfo* cls = world_.registry().find(typeName); !cls) {
+      error(r.line, "expected a registered component type after @, got \"" + std::string(typeName) + "\"");
+    } else if (Component* c = o->getComponent(*cls); c && r.type->holds(c)) {
       r.slot->assign(c);
     } else {
-      error(r.line, "expected \"" + r.path + "\" to carry a component of the field's type, got none");
+      error(r.line, "expected \"" + std::string(path) + "\" to carry a " + cls->name + " of the field's type, got none");
     }
   }
   for (const PendingCall& pc : calls_) {

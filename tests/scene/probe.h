@@ -32,6 +32,7 @@ class Probe final : public Component {
   Mode mode = Mode::A;
   Ref<SceneObject> target;
   Ref<Probe> peer;
+  Ref<Component> part;  // any component, named by type when the object has several
   std::vector<int> ints;
   std::vector<Ref<SceneObject>> objs;
   Rec rec;
@@ -84,6 +85,7 @@ class Probe final : public Component {
         .field("mode", &Probe::mode)
         .field("target", &Probe::target)
         .field("peer", &Probe::peer)
+        .field("part", &Probe::part)
         .field("ints", &Probe::ints)
         .field("objs", &Probe::objs)
         .field("rec", &Probe::rec)

@@ -73,6 +73,7 @@ TEST_F(Fixture, GoodFileFillsEveryKindOfField) {
   EXPECT_EQ(p.mode, Probe::Mode::C);
   EXPECT_EQ(p.target.get(), world->find("/Other/Kid"));
   EXPECT_EQ(p.peer.get(), &probe("/Other"));
+  EXPECT_EQ(p.part.get(), world->find("/Crate1")->getComponent<MeshRenderer>());
   EXPECT_EQ(p.ints, (std::vector<int>{1, 2, 3}));
   ASSERT_EQ(p.objs.size(), 3u);
   EXPECT_EQ(p.objs[0].get(), ground);
@@ -188,6 +189,8 @@ TEST_F(Fixture, ContentErrorsNameFileAndLine) {
       {34, "expected a MeshRenderer on \"Lid\" of template crate"},
       {36, "expected a layer 0..31, got \"99\""},
       {38, "expected a position [x, y, z], got a list of 3"},
+      {42, "expected a registered component type after @, got \"Nope\""},
+      {43, "expected \"/Crate2/Lid\" to carry a MeshRenderer of the field's type, got none"},
   };
   for (const Case& c : cases) {
     const std::string want = "scenes/bad.yaml:" + std::to_string(c.line) + ": " + c.text;
