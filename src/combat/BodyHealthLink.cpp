@@ -28,6 +28,7 @@ void BodyHealthLink::created() {
   // As the scene set it: a later write by anyone else (boss health, respawn,
   // a power) is the character's news for the body.
   if (character) seen_ = character->currentHealth;
+  if (health) health->damaged.connect(*this, [this](int damage, Vec3 at) { blow(damage, at); });
 }
 
 void BodyHealthLink::update() { sync(); }
@@ -49,6 +50,16 @@ void BodyHealthLink::sync() {
     if (wasDead && h->_health > 0) revive(*h);  // healed by a negative blow
   }
   seen_ = ch->currentHealth;
+}
+
+void BodyHealthLink::blow(int damage, Vec3 at) {
+  sync();  // the character takes the body's new health first
+  Character* ch = character.get();
+  if (!ch) return;
+  DamageRecord record;
+  record.damageValue = damage;
+  record.hitPosition = at;
+  ch->reportDamage(record);
 }
 
 void BodyHealthLink::revive(Tarn_Main_Health& h) {

@@ -69,6 +69,8 @@ void Tarn_Main_Health::reflect(ClassBuilder<Tarn_Main_Health>& c) {
 }
 
 void Tarn_Main_Health::Bloodflood(Vec3 _prevMarkerPos, Vec3 _hitPos) {
+  hitPoint_ = _hitPos;
+  hitPointSet_ = true;
   SceneObject* blood = Blood.get();
   if (!blood || _health <= 0) return;
   SceneObject& copy = world().instantiate(*blood, _hitPos, transform().rotation());
@@ -82,6 +84,9 @@ void Tarn_Main_Health::ApplyDamage(int _dmg) {
   // Wide arithmetic: no overflow for any pair of ints.
   const std::int64_t r = std::int64_t{_health} - std::int64_t{_dmg};
   _health = static_cast<int>(std::clamp<std::int64_t>(r, 0, std::numeric_limits<int>::max()));
+  const Vec3 at = hitPointSet_ ? hitPoint_ : transform().position();
+  hitPointSet_ = false;
+  if (wasAlive && _dmg >= 0) damaged.emit(_dmg, at);
   if (r >= 1) {
     hurt();
     return;

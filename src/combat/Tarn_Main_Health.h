@@ -6,6 +6,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
+#include "platform/signal.h"
 
 namespace sf {
 
@@ -61,6 +62,9 @@ class Tarn_Main_Health final : public Component {
   int _HurtAnim_Randomisation = 0;   // state
   int _DeathAnim_Randomisation = 0;  // state
   int _HurtSound_Randomisation = 0;  // state: hurt and death sounds share it
+  // Code only: each blow a living body takes, and where it landed (the hit
+  // point of the Bloodflood before it, else the body's position).
+  Signal<int, Vec3> damaged;
 
   void Bloodflood(Vec3 _prevMarkerPos, Vec3 _hitPos);
   void ApplyDamage(int _dmg);
@@ -70,6 +74,8 @@ class Tarn_Main_Health final : public Component {
  private:
   void hurt();
   void die();
+  Vec3 hitPoint_{0.0f};
+  bool hitPointSet_ = false;
 };
 
 }  // namespace sf

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "combat/BodyHealthLink.h"
 #include "marker_fixture.h"
@@ -271,13 +272,29 @@ TEST_F(MarkerTest, HealthLinkKeepsBodyAndCharacterInStep) {
   Tarn_Limb_Hitbox& arm = limb(h, "Arm", {0, 0, 0});
   Tarn_Shield& s = shield(h, {3, 0, 0});
   int deaths = 0;
+  std::vector<DamageRecord> records;
   frames(1);
   ch.onDeath.addListener(ch, [&](SceneObject*) { ++deaths; });
+  ch.damageReceived.connect(ch, [&](const DamageRecord& r) {
+    // The character already has the body's health when it hears of the blow.
+    EXPECT_EQ(ch.currentHealth, static_cast<float>(h._health));
+    records.push_back(r);
+  });
+  // A blade's blow: the blood at the hit point, then the damage.
+  h.Bloodflood({0, 1, -1}, {0, 1.2f, -0.3f});
   h.ApplyDamage(25);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].damageValue, 25);
+  EXPECT_EQ(records[0].hitPosition, Vec3(0, 1.2f, -0.3f));
+  EXPECT_FALSE(records[0].blocked);
   frames(1);
   EXPECT_EQ(ch.currentHealth, 35.0f);
-  h.ApplyDamage(35);
+  // The killing blow is reported, a blow on the corpse is not.
+  h.ApplyDamage(40);
   h.ApplyDamage(10);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].damageValue, 40);
+  EXPECT_EQ(records[1].hitPosition, fighter.transform().position());
   frames(2);
   EXPECT_TRUE(ch.isDead);
   EXPECT_EQ(deaths, 1);
@@ -303,6 +320,8 @@ TEST_F(MarkerTest, HealthLinkKeepsBodyAndCharacterInStep) {
   EXPECT_FALSE(ch.isDead);
   EXPECT_EQ(ch.currentHealth, 20.0f);
   EXPECT_TRUE(arm.isEnabled());
+  // Writes to the character's health and heals are no blows.
+  EXPECT_EQ(records.size(), 2u);
 }
 
 }  // namespace

@@ -64,10 +64,7 @@ void Character::takeDamage(const DamageRecord& record, bool hitReaction) {
     blocked = true;
   }
   currentHealth -= amount;
-  lastDamage = record;
-  lastDamage.blocked = blocked;
-  damageReceived.emit(lastDamage);
-  onDamageReceived.invoke(&object());
+  received(record, blocked);
   if (isDead) return;  // a listener may have killed us already
   if (auto* ai = object().getComponent<AICharacter>(); ai && attacker) ai->attackedBy(attacker);
   if (currentHealth <= 0.0f) {
@@ -89,6 +86,17 @@ void Character::takeDamage(const DamageRecord& record, bool hitReaction) {
   } else {
     playAnimation(pickNumbered(hurtState, hurtCount));
   }
+}
+
+void Character::reportDamage(const DamageRecord& record) {
+  if (!isDead) received(record, false);
+}
+
+void Character::received(const DamageRecord& record, bool blocked) {
+  lastDamage = record;
+  lastDamage.blocked = blocked;
+  damageReceived.emit(lastDamage);
+  onDamageReceived.invoke(&object());
 }
 
 void Character::reportMeleeHit(const MeleeHitRecord& record) {

@@ -58,6 +58,10 @@ class Character final : public Component {
   // reaction or recoil state when hitReaction, raises the events, and dies at once
   // when health reaches 0.
   void takeDamage(const DamageRecord& record, bool hitReaction);
+  // A hit whose health loss was dealt elsewhere (a marker body kept in step
+  // with this character): recorded and announced as takeDamage does, also
+  // when invulnerable, since that only wards off the package's own weapons.
+  void reportDamage(const DamageRecord& record);
   // Called by MeleeWeapon when this character's weapon connects.
   void reportMeleeHit(const MeleeHitRecord& record);
   // Pays stamina for an action; false (and nothing paid) when there is not enough.
@@ -79,6 +83,7 @@ class Character final : public Component {
  private:
   CachedLookup<LocalClock> clock_;
   void checkLife();
+  void received(const DamageRecord& record, bool blocked);
   void die();
   void revive();
   void setBodyEnabled(bool on);
