@@ -1,5 +1,7 @@
 #include "platform/render.h"
 
+#include "platform/world.h"
+
 namespace sf {
 
 void Material::TextureSlot::reflect(ClassBuilder<TextureSlot>& c) {
@@ -33,6 +35,12 @@ Camera* Camera::view(const std::vector<Camera*>& cameras) {
     if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
   }
   return best;
+}
+
+Camera* Camera::view(const World& world, std::vector<Camera*>& scratch) {
+  scratch.clear();
+  world.findObjectsOfType(scratch);
+  return view(scratch);
 }
 
 void Camera::reflect(ClassBuilder<Camera>& c) {

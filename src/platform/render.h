@@ -10,6 +10,8 @@
 
 namespace sf {
 
+class World;
+
 // A surface look that renderers share: a colour and named texture slots,
 // which the window draws as stripes across the mesh's x, moved by the slot's
 // offset. A data asset: the component on a template's root, referenced as
@@ -60,6 +62,9 @@ class Camera final : public Component {
   // The camera the scene is seen through: of `cameras`, the active one with
   // the highest depth, the first of equals; nullptr when none is active.
   static Camera* view(const std::vector<Camera*>& cameras);
+  // The same of the world's cameras, listed into `scratch` (kept by the
+  // caller, so a per-frame look-up allocates nothing).
+  static Camera* view(const World& world, std::vector<Camera*>& scratch);
 };
 
 }  // namespace sf

@@ -11,6 +11,7 @@
 #include "platform/packages/CameraShaker.h"
 #include "platform/packages/Character.h"
 #include "platform/packages/LocalClock.h"
+#include "platform/packages/MarkerManager.h"
 #include "platform/packages/MeleeInput.h"
 #include "platform/packages/RangedWeapon.h"
 #include "platform/packages/SimpleTargetSensor.h"
@@ -395,6 +396,31 @@ TEST_F(PackagesTest, ShakeFadesInThenDecaysToNothingTheSameEachTime) {
   EXPECT_EQ(sa.positionOffset(), Vec3(0.0f));
   EXPECT_EQ(sa.rotationOffset(), Vec3(0.0f));
   (void)early;
+}
+
+// One choice of the camera in view, for everyone who asks: the active
+// camera of the highest depth, the first of equals.
+TEST_F(PackagesTest, CameraInViewIsTheFirstActiveOfTheHighestDepth) {
+  auto camera = [&](const char* name, int depth) -> Camera& {
+    SceneObject& o = world().createObject(name);
+    Camera& c = o.addComponent<Camera>();
+    c.depth = depth;
+    o.addComponent<CameraShaker>();
+    return c;
+  };
+  camera("Low", 0);
+  Camera& first = camera("First", 2);
+  camera("Second", 2);
+  camera("Off", 5).setEnabled(false);
+  camera("Hidden", 7).object().setActive(false);
+  MarkerManager& markers = world().createObject("Markers").addComponent<MarkerManager>();
+  frames(1);
+  std::vector<Camera*> scratch;
+  EXPECT_EQ(Camera::view(world(), scratch), &first);
+  EXPECT_EQ(markers.camera.get(), &first.object());
+  EXPECT_EQ(CameraShaker::instance(world()), first.object().getComponent<CameraShaker>());
+  first.setEnabled(false);
+  EXPECT_EQ(Camera::view(world(), scratch)->object().name(), "Second");
 }
 
 TEST_F(PackagesTest, AdRequestIsTakenShownAndRewardedThroughTheProfile) {

@@ -551,11 +551,7 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
   screenH_ = std::max(screenH, 1);
   glViewport(0, 0, width_, height_);
 
-  // The active camera with the highest depth.
-  Camera* cam = nullptr;
-  for (Camera* c : index.cameras) {
-    if (c->isActiveAndEnabled() && (!cam || c->depth > cam->depth)) cam = c;
-  }
+  Camera* cam = Camera::view(index.cameras);
   // Without a camera: a fixed view over the origin.
   const Vec3 fallbackEye{0, 6, -12};
   Mat4 camWorld =

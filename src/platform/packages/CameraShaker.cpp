@@ -71,8 +71,7 @@ CameraShaker* CameraShaker::instance(World& world) {
   // Several cameras carry a shaker (the player's, the rigs'): the one looked
   // through is the one whose shake shows.
   std::vector<Camera*> cameras;
-  world.findObjectsOfType(cameras);
-  if (Camera* view = Camera::view(cameras)) {
+  if (Camera* view = Camera::view(world, cameras)) {
     if (auto* s = view->object().getComponent<CameraShaker>(); s && s->isActiveAndEnabled()) return s;
   }
   return world.findObjectOfType<CameraShaker>();

@@ -203,12 +203,7 @@ void CutscenePlayer::play() {
   SceneObject* cam = camera.get();
   if (!cam) {
     std::vector<Camera*> cams;
-    world().findObjectsOfType(cams);
-    Camera* best = nullptr;
-    for (Camera* c : cams) {
-      if (!best || c->depth > best->depth) best = c;
-    }
-    if (best) cam = &best->object();
+    if (Camera* best = Camera::view(world(), cams)) cam = &best->object();
   }
   d.cam = cam;
   d.switchedOff.clear();

@@ -28,11 +28,7 @@ void MarkerManager::lateUpdate() {
   SceneObject* camObj = camera.get();
   Camera* cam = camObj ? camObj->getComponent<Camera>() : nullptr;
   if (!cam) {
-    cameras_.clear();
-    world().findObjectsOfType(cameras_);
-    for (Camera* c : cameras_) {
-      if (!cam || c->depth > cam->depth) cam = c;
-    }
+    cam = Camera::view(world(), cameras_);
     if (cam) camera = &cam->object();
   }
   markers_.clear();

@@ -60,13 +60,7 @@ void PlayerController::started() {
 }
 
 void PlayerController::findViewCamera() {
-  cameras_.clear();
-  world().findObjectsOfType(cameras_);
-  Camera* best = nullptr;
-  for (Camera* c : cameras_) {
-    if (!best || c->depth > best->depth) best = c;
-  }
-  if (best) {
+  if (Camera* best = Camera::view(world(), cameras_)) {
     cameraTransform = &best->object();
   } else if (OrbitCamera* orbit = world().findObjectOfType<OrbitCamera>()) {
     cameraTransform = &orbit->object();
