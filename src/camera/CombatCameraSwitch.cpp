@@ -1,5 +1,6 @@
 #include "camera/CombatCameraSwitch.h"
 
+#include "platform/packages/AICharacter.h"
 #include "platform/packages/Character.h"
 #include "platform/physics.h"
 #include "platform/world.h"
@@ -23,9 +24,16 @@ bool CombatCameraSwitch::opponentNear(const SceneObject& who) {
   physics.overlapSphere(who.transform().position(), radius, hits_, tag_);
   for (Collider* c : hits_) {
     const Character* ch = c->object().getComponentInParent<Character>();
-    if (ch && ch->alive()) return true;
+    if (ch && ch->alive() && fights(*ch)) return true;
   }
   return false;
+}
+
+bool CombatCameraSwitch::fights(const Character& ch) {
+  // A bystander of the tag (a worker, a frozen trainee) has a brain that
+  // looks for no one: no fight is near.
+  const auto* ai = ch.object().getComponent<AICharacter>();
+  return !ai || (ai->detectionRange > 0.0f && !ai->tagsToDetect.empty());
 }
 
 void CombatCameraSwitch::fixedUpdate() {

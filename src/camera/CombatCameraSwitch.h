@@ -11,8 +11,11 @@
 
 namespace sf {
 
+class Character;
+
 // Tells the level when a fight starts and ends: a fight is on while a living
-// character of `tagToDetect` stands within `radius` of the player; it ends
+// fighter of `tagToDetect` (a character whose AI, if it has one, looks for
+// someone) stands within `radius` of the player; it ends
 // after `calmDelay` seconds with none. The level binds the events to the
 // camera presets, so the view pulls back to show the opponent.
 class CombatCameraSwitch final : public Component {
@@ -32,6 +35,7 @@ class CombatCameraSwitch final : public Component {
 
  private:
   bool opponentNear(const SceneObject& who);
+  static bool fights(const Character& ch);
 
   bool findPlayer_ = false;
   float calm_ = 0.0f;
