@@ -62,15 +62,21 @@ std::string vecText(Vec3 v) {
 // A field named as Component.field, or one of the transform's parts.
 struct FieldRef {
   const ClassInfo* cls = nullptr;
+  const FieldInfo* record = nullptr;  // Component.record.field: the record holding `field`
   const FieldInfo* field = nullptr;
   enum class Part { None, Position, Rotation, Scale } part = Part::None;
   std::string name() const {
-    if (part == Part::None) return cls->name + "." + field->name;
+    if (part == Part::None) return cls->name + "." + (record ? record->name + "." : "") + field->name;
     return part == Part::Position   ? "Transform.position"
            : part == Part::Rotation ? "Transform.rotation"
                                     : "Transform.scale";
   }
 };
+
+void* addressIn(Component& comp, const FieldRef& f) {
+  if (!f.record) return f.cls->addressOf(comp, *f.field);
+  return f.field->address(f.cls->addressOf(comp, *f.record));
+}
 
 bool fieldRef(Parser& p, std::size_t i, FieldRef& f) {
   const std::string& s = p.word(i);
@@ -87,8 +93,20 @@ bool fieldRef(Parser& p, std::size_t i, FieldRef& f) {
     return p.bad("expected Transform.position, Transform.rotation or Transform.scale, got \"" + s + "\"");
   }
   if (!p.component(type, f.cls)) return false;
-  f.field = f.cls->field(name);
+  const auto inner = name.find('.');
+  f.field = f.cls->field(name.substr(0, inner));
   if (!f.field) return p.bad("expected a field of " + f.cls->name + ", got \"" + name + "\"");
+  if (inner != std::string::npos) {
+    const ClassInfo* rec = f.field->type->kind == Kind::Struct ? f.field->type->structInfo : nullptr;
+    if (!rec)
+      return p.bad("expected a record at " + f.cls->name + "." + f.field->name + ", got " +
+                   f.field->type->name);
+    f.record = f.field;
+    const std::string member = name.substr(inner + 1);
+    f.field = rec->field(member);
+    if (!f.field)
+      return p.bad("expected a field of " + f.cls->name + "." + f.record->name + ", got \"" + member + "\"");
+  }
   switch (f.field->type->kind) {
     case Kind::Bool:
     case Kind::Int:
@@ -470,7 +488,7 @@ std::unique_ptr<Command> set(Parser& p) {
   return act([t, f, v](Run& r) {
     Component* comp = r.componentOf(t, *f.cls);
     if (!comp) return;
-    void* at = f.cls->addressOf(*comp, *f.field);
+    void* at = addressIn(*comp, f);
     const TypeInfo& type = *f.field->type;
     switch (type.kind) {
       case Kind::Bool:
@@ -571,7 +589,7 @@ std::unique_ptr<Command> expect(Parser& p) {
   return act([t, f, cmp, v](Run& r) {
     Component* comp = r.componentOf(t, *f.cls);
     if (!comp) return;
-    void* at = f.cls->addressOf(*comp, *f.field);
+    void* at = addressIn(*comp, f);
     const TypeInfo& type = *f.field->type;
     const std::string what = t.path + " " + f.name() + " " + cmpName(cmp) + " ";
     switch (type.kind) {
