@@ -8,6 +8,15 @@
 
 namespace sf {
 
+// What the last cast that hit met: the point, and the collider (empty once
+// it is gone).
+struct MarkerHit {
+  Vec3 point{0.0f};
+  Ref<Collider> collider;
+
+  static void reflect(ClassBuilder<MarkerHit>& c);
+};
+
 // A point on a weapon. Each cast follows the straight path the point moved
 // since the previous one, so a fast swing cannot pass through a body unseen.
 class Tarn_Marker final : public Component {
@@ -16,7 +25,7 @@ class Tarn_Marker final : public Component {
   Vec3 _tempPos{0.0f};       // where the next cast starts
   float _dist = 0.0f;
   Vec3 _dir{0.0f};  // not normalised
-  RaycastHit _hit;
+  MarkerHit _hit;   // read only
   int _layers = 0;  // layer mask; none by default, which hits nothing
 
   void started() override;
