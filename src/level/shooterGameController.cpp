@@ -165,8 +165,7 @@ void shooterGameController::pauseGame() {
 void shooterGameController::pauseMenu(int action) {
   switch (action) {
     case 0: {
-      beginLoading();
-      startLoading(0);
+      loadMenu();
       Profile::commitGraphics(world(), graphicControlSliderValue);
       break;
     }
@@ -229,8 +228,7 @@ void shooterGameController::levelClearMenu(int action) {
   const int current = world().scenes().activeBuildIndex();
   switch (action) {
     case 0:
-      beginLoading();
-      startLoading(0);
+      loadMenu();
       break;
     case 1:
     case 2:
@@ -262,8 +260,7 @@ void shooterGameController::gameOver() {
 void shooterGameController::gameOverMenu(int action) {
   switch (action) {
     case 0:
-      beginLoading();
-      startLoading(0);
+      loadMenu();
       break;
     case 1:
       reloadWithoutPlayer(world().scenes().activeBuildIndex());
@@ -354,6 +351,11 @@ void shooterGameController::beginLoading() {
   if (currentState != GameState::isLoading) stateBeforeLoading_ = currentState;
   currentState = GameState::isLoading;
   setActive(loadingPanel, true);
+}
+
+void shooterGameController::loadMenu() {
+  beginLoading();
+  startLoading(0);
 }
 
 // Replay, next level and retry drop the character before the load starts.

@@ -105,6 +105,7 @@ class shooterGameController final : public Component {
 
  private:
   void beginLoading();
+  void loadMenu();  // the main menu, build index 0
   void startLoading(int buildIndex);
   void reloadWithoutPlayer(int buildIndex);
   void hideInPlayUi();

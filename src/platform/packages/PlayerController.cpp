@@ -43,12 +43,16 @@ void PlayerController::roll() {
   if (ch) ch->playAnimation("Roll");
 }
 
-void PlayerController::created() {
+void PlayerController::applyMotorSettings() {
   motor_.radius = capsuleRadius;
   motor_.height = capsuleHeight;
   motor_.stepHeight = stepHeight;
   motor_.gravity = gravity;
   motor_.mask = static_cast<LayerMask>(groundMask);
+}
+
+void PlayerController::created() {
+  applyMotorSettings();
   cameras_.reserve(8);
 }
 
@@ -84,11 +88,7 @@ void PlayerController::setLocomotionState(Locomotion l) {
 }
 
 void PlayerController::update() {
-  motor_.radius = capsuleRadius;
-  motor_.height = capsuleHeight;
-  motor_.stepHeight = stepHeight;
-  motor_.gravity = gravity;
-  motor_.mask = static_cast<LayerMask>(groundMask);
+  applyMotorSettings();
 
   float dt = world().time().deltaTime * LocalClock::scaleFor(object(), clock_);
   if (dt <= 0.0f) return;

@@ -55,6 +55,8 @@ class PlayerController final : public Component {
   static void reflect(ClassBuilder<PlayerController>& c);
 
  private:
+  // The motor takes the body's fields, which a scene may change in play.
+  void applyMotorSettings();
   enum Locomotion { Idle, Walk, Run, Sprint, kLocomotions };
   CachedLookup<LocalClock> clock_;
   CachedLookup<Animator> animator_;
