@@ -79,7 +79,7 @@ class SwingBlade final : public Component {
   }
 };
 
-struct ArenaSpec {
+struct ArenaShape {
   int characters;
   float side;  // metres; the density of the 220 arena in 60 x 60 m
   bool hunt;   // enemies detect each other (and cannot die) instead of the absent player
@@ -94,19 +94,19 @@ struct Placed {
 
 // Boxes scattered at random; each enemy on a route of its own (8 m, any
 // heading) that keeps clear of them, as a level's patrols would.
-Placed place(const ArenaSpec& spec) {
+Placed place(const ArenaShape& shape) {
   std::mt19937 rng(11);
-  std::uniform_real_distribution<float> xz(-spec.side / 2, spec.side / 2), yaw(0.0f, 360.0f);
+  std::uniform_real_distribution<float> xz(-shape.side / 2, shape.side / 2), yaw(0.0f, 360.0f);
   Placed p;
   constexpr float kBucket = 4.0f;
-  const int n = static_cast<int>(std::ceil(spec.side / kBucket)) + 2;
+  const int n = static_cast<int>(std::ceil(shape.side / kBucket)) + 2;
   std::vector<std::vector<Vec3>> buckets(static_cast<std::size_t>(n * n));
   auto bucket = [&](float x, float z) -> std::vector<Vec3>& {
-    const int bx = std::clamp(static_cast<int>((x + spec.side / 2) / kBucket) + 1, 0, n - 1);
-    const int bz = std::clamp(static_cast<int>((z + spec.side / 2) / kBucket) + 1, 0, n - 1);
+    const int bx = std::clamp(static_cast<int>((x + shape.side / 2) / kBucket) + 1, 0, n - 1);
+    const int bz = std::clamp(static_cast<int>((z + shape.side / 2) / kBucket) + 1, 0, n - 1);
     return buckets[static_cast<std::size_t>(bz * n + bx)];
   };
-  for (int i = 0; i < spec.boxes(); ++i) {
+  for (int i = 0; i < shape.boxes(); ++i) {
     p.boxes.push_back({xz(rng), 1.0f, xz(rng)});
     bucket(p.boxes.back().x, p.boxes.back().z).push_back(p.boxes.back());
   }
@@ -121,7 +121,7 @@ Placed place(const ArenaSpec& spec) {
     }
     return true;
   };
-  while (static_cast<int>(p.characters.size()) < spec.characters) {
+  while (static_cast<int>(p.characters.size()) < shape.characters) {
     const Vec3 c{xz(rng), 0.0f, xz(rng)};
     for (int attempt = 0; attempt < 8; ++attempt) {
       const float heading = yaw(rng);
@@ -146,12 +146,11 @@ std::string v3(Vec3 v) {
 // The arena in the game's scene format: a scene with the ground and the
 // boxes, then files of up to 2000 enemies with their routes and one of the
 // weapons, added to it (a content file holds at most 50 000 objects).
-std::vector<std::string> sceneFiles(const ArenaSpec& spec, const Placed& p) {
+std::vector<std::string> sceneFiles(const ArenaShape& shape, const Placed& p) {
   std::vector<std::string> files(1, "objects:\n");
   std::string* s = &files.back();
-  *s +=
-      "  - name: Ground\n    position: [0, -0.5, 0]\n    scale: " + v3({spec.side + 20, 1, spec.side + 20}) +
-      "\n    components:\n      - type: BoxCollider\n";
+  *s += "  - name: Ground\n    position: [0, -0.5, 0]\n    scale: " +
+        v3({shape.side + 20, 1, shape.side + 20}) + "\n    components:\n      - type: BoxCollider\n";
   for (std::size_t i = 0; i < p.boxes.size(); ++i) {
     *s += "  - name: Box" + std::to_string(i) + "\n    position: " + v3(p.boxes[i]) +
           "\n    scale: [2, 2, 2]\n    components:\n      - type: BoxCollider\n";
@@ -164,11 +163,11 @@ std::vector<std::string> sceneFiles(const ArenaSpec& spec, const Placed& p) {
           "\n    rotation: " + v3({0, p.routeYaw[i], 0}) + "\n";
     *s += "  - template: enemy_melee\n    name: Enemy" + n + "\n    position: " + v3(p.characters[i]) +
           "\n    overrides:\n      \".\":\n        AICharacter: {waypointArea: \"/Route" + n + "\"";
-    *s += spec.hunt ? ", tagsToDetect: [\"Enemy\"]}\n        Character: {invulnerable: true}\n" : "}\n";
+    *s += shape.hunt ? ", tagsToDetect: [\"Enemy\"]}\n        Character: {invulnerable: true}\n" : "}\n";
   }
   s = &files.emplace_back("objects:\n");
-  for (int i = 0; i < spec.weapons(); ++i) {
-    const int holder = i * spec.characters / spec.weapons();
+  for (int i = 0; i < shape.weapons(); ++i) {
+    const int holder = i * shape.characters / shape.weapons();
     *s += "  - name: Blade" + std::to_string(i) +
           "\n    components:\n      - type: SwingBlade\n        holder: \"/Enemy" + std::to_string(holder) +
           "\"\n        phase: " + std::to_string(0.7 * i) + "\n";
@@ -194,9 +193,9 @@ struct BareArena {
   std::vector<int> candidates;
   long overlaps = 0, hits = 0;
 
-  BareArena(const ArenaSpec& spec, const Placed& p)
-      : groundShape(btVector3((spec.side + 20) / 2, 0.5f, (spec.side + 20) / 2)),
-        sensorsWantCharacters(spec.hunt) {
+  BareArena(const ArenaShape& shape, const Placed& p)
+      : groundShape(btVector3((shape.side + 20) / 2, 0.5f, (shape.side + 20) / 2)),
+        sensorsWantCharacters(shape.hunt) {
     add(&groundShape, {0, -0.5f, 0}, -1);
     for (const Vec3& b : p.boxes) add(&boxShape, b, -1);
     for (std::size_t i = 0; i < p.characters.size(); ++i) {
@@ -294,7 +293,7 @@ struct BareArena {
 };
 
 struct Arena {
-  ArenaSpec spec;
+  ArenaShape shape;
   Placed placed;
   Registry registry;
   std::unique_ptr<World> world;
@@ -304,7 +303,7 @@ struct Arena {
   double loadSeconds = 0.0;
   long heapAfterLoad = 0, peakDuringLoad = 0;
 
-  explicit Arena(const ArenaSpec& s) : spec(s), placed(place(s)) {
+  explicit Arena(const ArenaShape& s) : shape(s), placed(place(s)) {
     registerAll(registry);
     registry.add<SwingBlade>();
     WorldConfig config;
@@ -312,12 +311,12 @@ struct Arena {
     world = std::make_unique<World>(registry, config);
     world->log().setEcho(false);
     std::vector<std::filesystem::path> files;
-    for (const std::string& text : sceneFiles(spec, placed)) {
+    for (const std::string& text : sceneFiles(shape, placed)) {
       files.push_back(std::filesystem::temp_directory_path() / ("sf-arena-" + std::to_string(getpid()) + "-" +
                                                                 std::to_string(files.size()) + ".yaml"));
       std::ofstream(files.back()) << text;
     }
-    gFrameRays.reserve(static_cast<std::size_t>(spec.weapons() * kBladeRays));
+    gFrameRays.reserve(static_cast<std::size_t>(shape.weapons() * kBladeRays));
     sf::bench::resetPeakBytes();
     const auto t0 = std::chrono::steady_clock::now();
     bool ok = true;
@@ -334,9 +333,9 @@ struct Arena {
       std::fprintf(stderr, "arena scene did not load cleanly\n");
       std::abort();
     }
-    for (int i = 0; i < spec.characters; ++i) enemies.push_back(world->find("/Enemy" + std::to_string(i)));
+    for (int i = 0; i < shape.characters; ++i) enemies.push_back(world->find("/Enemy" + std::to_string(i)));
     now.resize(enemies.size());
-    bare = std::make_unique<BareArena>(spec, placed);
+    bare = std::make_unique<BareArena>(shape, placed);
   }
 
   // Our frame, then bare Bullet's frame with the poses ours produced.
@@ -362,10 +361,10 @@ struct Arena {
 // One arena at a time, kept across the repetitions of a benchmark.
 std::unique_ptr<Arena> gArena;
 
-Arena& arenaFor(const ArenaSpec& spec, int warmup) {
-  if (!gArena || gArena->spec.characters != spec.characters || gArena->spec.hunt != spec.hunt) {
+Arena& arenaFor(const ArenaShape& shape, int warmup) {
+  if (!gArena || gArena->shape.characters != shape.characters || gArena->shape.hunt != shape.hunt) {
     gArena.reset();
-    gArena = std::make_unique<Arena>(spec);
+    gArena = std::make_unique<Arena>(shape);
     double a, b;
     long allocs = 0;
     for (int i = 0; i < warmup; ++i) gArena->frame(a, b, allocs);
@@ -373,16 +372,16 @@ Arena& arenaFor(const ArenaSpec& spec, int warmup) {
   return *gArena;
 }
 
-constexpr ArenaSpec kSpecs[] = {{220, 60.0f, false}, {2200, 190.0f, false}, {22000, 600.0f, false}};
+constexpr ArenaShape kShapes[] = {{220, 60.0f, false}, {2200, 190.0f, false}, {22000, 600.0f, false}};
 
 // Past the start-up: the first enters, the hunters closing in, the pools grown.
 constexpr int kWarmupFrames = 120;
 
 void BM_Arena(benchmark::State& state) {
   sf::bench::countBulletAllocations();
-  ArenaSpec spec = kSpecs[state.range(0)];
-  spec.hunt = state.range(1) != 0;
-  Arena& arena = arenaFor(spec, kWarmupFrames);
+  ArenaShape shape = kShapes[state.range(0)];
+  shape.hunt = state.range(1) != 0;
+  Arena& arena = arenaFor(shape, kWarmupFrames);
   double oursTotal = 0.0, bareTotal = 0.0;
   long allocations = 0, frames = 0;
   sf::bench::resetPeakBytes();
@@ -404,7 +403,7 @@ void BM_Arena(benchmark::State& state) {
       static_cast<double>(std::max(sf::bench::peakBytes(), arena.peakDuringLoad)) / (1 << 20);
   state.counters["load_s"] = arena.loadSeconds;
   state.counters["trigger_pairs"] = arena.world->physics().triggerPairCount();
-  state.SetLabel(spec.hunt ? "hunt" : "patrol");
+  state.SetLabel(shape.hunt ? "hunt" : "patrol");
 }
 // Args: size (0: 220, 1: 2200, 2: 22 000), hunt; fewer frames for the larger.
 const bool kArenasRegistered = [] {
@@ -429,10 +428,10 @@ const bool kArenasRegistered = [] {
 void BM_ArenaTeardown(benchmark::State& state) {
   sf::bench::countBulletAllocations();
   gArena.reset();
-  const ArenaSpec spec = kSpecs[state.range(0)];
+  const ArenaShape shape = kShapes[state.range(0)];
   for (auto _ : state) {
     state.PauseTiming();
-    auto arena = std::make_unique<Arena>(spec);
+    auto arena = std::make_unique<Arena>(shape);
     double a, b;
     long allocs = 0;
     for (int i = 0; i < 10; ++i) arena->frame(a, b, allocs);

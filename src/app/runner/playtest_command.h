@@ -108,7 +108,7 @@ class Run {
   Component* componentOf(const Target& t, const ClassInfo& cls);
 };
 
-struct CommandSpec {
+struct CommandRow {
   std::string_view name;
   std::string_view args;  // the usage after the name
   std::string_view help;
@@ -118,7 +118,7 @@ struct CommandSpec {
 };
 
 // Every command, in the order the usage lists them.
-std::span<const CommandSpec> commands();
+std::span<const CommandRow> commands();
 // The language's usage text, one command a line, from the table.
 std::string usage();
 

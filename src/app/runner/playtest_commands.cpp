@@ -833,7 +833,7 @@ std::unique_ptr<Command> expectHash(Parser& p) {
   });
 }
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandRow kCommands[] = {
     {"pref", "<key> <int|float>", "set a profile key", 2, 2, &pref},
     {"clear-profile", "", "forget every profile key", 0, 0, &clearProfile},
     {"scene", "<build index|name>", "load a scene, as the game would", 1, 1, &scene},
@@ -1046,11 +1046,11 @@ Component* Run::componentOf(const Target& t, const ClassInfo& cls) {
   return c;
 }
 
-std::span<const CommandSpec> commands() { return kCommands; }
+std::span<const CommandRow> commands() { return kCommands; }
 
 std::string usage() {
   std::string text;
-  for (const CommandSpec& c : kCommands) {
+  for (const CommandRow& c : kCommands) {
     std::string head = std::string(c.name) + (c.args.empty() ? "" : " ") + std::string(c.args);
     head.resize(std::max<std::size_t>(head.size() + 2, 58), ' ');
     text += head + std::string(c.help) + "\n";

@@ -55,8 +55,8 @@ bool tokenize(std::string_view line, std::vector<std::string>& out, std::vector<
   return true;
 }
 
-const playtest::CommandSpec* findCommand(std::string_view name) {
-  for (const playtest::CommandSpec& c : playtest::commands()) {
+const playtest::CommandRow* findCommand(std::string_view name) {
+  for (const playtest::CommandRow& c : playtest::commands()) {
     if (c.name == name) return &c;
   }
   return nullptr;
@@ -155,15 +155,15 @@ bool PlaytestRunner::loadText(std::string_view text, std::string label, Game& ga
     std::string err;
     if (!tokenize(l, words, quoted, err)) return bad(line, err);
     if (words.empty()) continue;
-    const playtest::CommandSpec* spec = findCommand(words[0]);
-    if (!spec) return bad(line, "expected a command, got \"" + words[0] + "\"");
+    const playtest::CommandRow* row = findCommand(words[0]);
+    if (!row) return bad(line, "expected a command, got \"" + words[0] + "\"");
     playtest::Parser parser(words, quoted, game, err);
     const std::size_t argc = parser.argc();
-    if (argc < spec->minArgs || argc > spec->maxArgs) {
-      return bad(line, "expected " + std::string(spec->name) + (spec->args.empty() ? "" : " ") +
-                           std::string(spec->args) + ", got \"" + parser.text() + "\"");
+    if (argc < row->minArgs || argc > row->maxArgs) {
+      return bad(line, "expected " + std::string(row->name) + (row->args.empty() ? "" : " ") +
+                           std::string(row->args) + ", got \"" + parser.text() + "\"");
     }
-    std::unique_ptr<playtest::Command> cmd = spec->parse(parser);
+    std::unique_ptr<playtest::Command> cmd = row->parse(parser);
     if (!cmd) return bad(line, err);
     cmd->line = line;
     cmd->text = parser.text();
