@@ -28,6 +28,7 @@
 #include "platform/scene_manager.h"
 #include "platform/world.h"
 #include "support/alloc_counter.h"
+#include "support/content_dir.h"
 
 namespace sf {
 namespace {
@@ -39,10 +40,7 @@ constexpr float kCapsuleHeight = 1.8f;
 constexpr int kBladeRays = 8;
 constexpr float kBladeRayLength = 1.2f;
 
-std::filesystem::path contentDir() {
-  const char* env = std::getenv("SF_CONTENT_DIR");
-  return env && *env ? env : SF_CONTENT_DIR_DEFAULT;
-}
+using bench::contentDir;
 
 struct Ray {
   Vec3 from, to;

@@ -16,16 +16,14 @@
 #include "platform/scene_manager.h"
 #include "platform/world.h"
 #include "support/alloc_counter.h"
+#include "support/content_dir.h"
 
 namespace sf {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-std::filesystem::path contentDir() {
-  const char* env = std::getenv("SF_CONTENT_DIR");
-  return env && *env ? env : SF_CONTENT_DIR_DEFAULT;
-}
+using bench::contentDir;
 
 // Level 1 with the first fight's card out of the way and a player who takes
 // no harm; a run stays well inside the mission's 150 s.

@@ -16,16 +16,14 @@
 #include "platform/log.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
+#include "support/content_dir.h"
 
 namespace sf {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path contentDir() {
-  const char* env = std::getenv("SF_CONTENT_DIR");
-  return env && *env ? env : SF_CONTENT_DIR_DEFAULT;
-}
+using bench::contentDir;
 
 fs::path scratch(const std::string& name) {
   const fs::path dir = fs::temp_directory_path() / ("sf-bench-content-" + std::to_string(getpid()));

@@ -15,6 +15,7 @@
 #include "platform/signal.h"
 #include "platform/world.h"
 #include "support/alloc_counter.h"
+#include "support/content_dir.h"
 
 namespace sf {
 namespace {
@@ -63,10 +64,7 @@ class Busy : public Component {
   }
 };
 
-std::filesystem::path contentDir() {
-  const char* env = std::getenv("SF_CONTENT_DIR");
-  return env && *env ? env : SF_CONTENT_DIR_DEFAULT;
-}
+using bench::contentDir;
 
 struct Setup {
   Registry registry;

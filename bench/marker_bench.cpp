@@ -29,6 +29,7 @@
 #include "platform/scene_manager.h"
 #include "platform/world.h"
 #include "support/alloc_counter.h"
+#include "support/content_dir.h"
 
 namespace sf {
 namespace {
@@ -40,10 +41,7 @@ constexpr float kSpacing = 2.0f;
 constexpr int kWeapons = 20;
 constexpr int kMarkers = 8;
 
-std::filesystem::path contentDir() {
-  const char* env = std::getenv("SF_CONTENT_DIR");
-  return env && *env ? env : SF_CONTENT_DIR_DEFAULT;
-}
+using bench::contentDir;
 
 // Sounds go nowhere and are not recorded: the recorder is a test aid.
 class QuietAudio final : public AudioDevice {

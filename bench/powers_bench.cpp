@@ -13,16 +13,14 @@
 #include "platform/world.h"
 #include "powers/TimeControlSO.h"
 #include "support/alloc_counter.h"
+#include "support/content_dir.h"
 
 namespace sf {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-std::filesystem::path contentDir() {
-  const char* env = std::getenv("SF_CONTENT_DIR");
-  return env && *env ? env : SF_CONTENT_DIR_DEFAULT;
-}
+using bench::contentDir;
 
 struct Level {
   Registry registry;
