@@ -38,6 +38,7 @@ struct Value {
   std::string s;
   bool quoted = false;
   double number() const { return type == Type::Int ? static_cast<double>(i) : f; }
+  bool isInt32() const { return type == Type::Int && i >= INT32_MIN && i <= INT32_MAX; }
   std::string written() const { return type == Type::Int ? std::to_string(i) : fmtFloat(f); }
 };
 

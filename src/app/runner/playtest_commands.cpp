@@ -133,7 +133,7 @@ bool fits(Parser& p, const FieldRef& f, const Value& v, bool ordered) {
       break;
     case Kind::Int:
     case Kind::Enum:
-      ok = (v.type == Value::Type::Int && v.i >= INT32_MIN && v.i <= INT32_MAX) || (ordered && number);
+      ok = v.isInt32() || (ordered && number);
       break;
     case Kind::Float:
       ok = number;
@@ -184,7 +184,7 @@ std::unique_ptr<Command> pref(Parser& p) {
     return nullptr;
   }
   // The profile holds 32-bit ints: a wider number would be stored wrapped.
-  if (v.type == Value::Type::Int && (v.i < INT32_MIN || v.i > INT32_MAX)) {
+  if (v.type == Value::Type::Int && !v.isInt32()) {
     p.bad("expected an int from -2147483648 to 2147483647, got " + p.word(2));
     return nullptr;
   }
