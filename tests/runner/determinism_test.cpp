@@ -21,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kTable = fs::path(__FILE__).parent_path() / "determinism.table";
+// Not __FILE__: a compiler cache may make it relative to the build folder.
+const fs::path kTable = fs::path(SF_TEST_FIXTURES).parent_path() / "runner" / "determinism.table";
 
 struct Row {
   std::string scene;

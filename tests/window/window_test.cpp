@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kHere = fs::path(__FILE__).parent_path();
+// Not __FILE__: a compiler cache may make it relative to the build folder.
+const fs::path kHere = fs::path(SF_TEST_FIXTURES).parent_path() / "window";
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
