@@ -1,6 +1,7 @@
 #include "level/shooterGameController.h"
 
 #include <string>
+#include <vector>
 
 #include "level/levelController.h"
 #include "platform/audio.h"
@@ -143,11 +144,34 @@ void shooterGameController::started() {
 }
 
 void shooterGameController::update() {
+  if (world().input().pressed[Input::Pause]) pauseKey();
   // The ad runs outside the game; its reward is polled whatever the time scale.
   if (!Profile::payRewardedAd(world().prefs())) return;
   showCash(levelClearScoreText);
   showCash(pausePanelScoreText);
   showCash(gameOverScoreText);
+}
+
+// The pause key (Esc, a pad's Start) pauses in play and resumes from the
+// pause menu by pressing the scene's own button, so it runs every call the
+// scene put there; without such a button it calls the menu itself.
+void shooterGameController::pauseKey() {
+  if (currentState != GameState::isGamePlay && currentState != GameState::isPause) return;
+  const bool resume = currentState == GameState::isPause;
+  std::vector<Button*> buttons;
+  world().findObjectsOfType(buttons);
+  for (Button* b : buttons) {
+    if (!b->interactable || !b->object().activeInHierarchy()) continue;
+    if (resume ? b->onClick.hasCall("pauseMenu", 2) : b->onClick.hasCall("pauseGame")) {
+      b->click();
+      return;
+    }
+  }
+  if (resume) {
+    pauseMenu(2);
+  } else {
+    pauseGame();
+  }
 }
 
 void shooterGameController::pauseGame() {

@@ -104,6 +104,7 @@ class shooterGameController final : public Component {
   static void reflect(ClassBuilder<shooterGameController>& c);
 
  private:
+  void pauseKey();
   void beginLoading();
   void loadMenu();  // the main menu, build index 0
   void startLoading(int buildIndex);

@@ -6,6 +6,13 @@
 
 namespace sf {
 
+bool SceneEvent::hasCall(std::string_view operation, int arg) const {
+  for (const Call& call : calls_) {
+    if (call.operation && call.operation->name == operation && (arg < 0 || call.arg.i == arg)) return true;
+  }
+  return false;
+}
+
 void SceneEvent::invoke(SceneObject* carried) const {
   // Index loops: a call may add calls or listeners to this very event.
   for (std::size_t i = 0; i < calls_.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/listeners.h"
@@ -48,6 +49,8 @@ class SceneEvent {
   std::vector<Call>& calls() { return calls_; }
   const std::vector<Call>& calls() const { return calls_; }
   bool empty() const { return calls_.empty() && listeners_.empty(); }
+  // Whether a configured call runs `operation` (with the int `arg`, when >= 0).
+  bool hasCall(std::string_view operation, int arg = -1) const;
 
  private:
   std::vector<Call> calls_;

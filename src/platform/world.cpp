@@ -40,6 +40,8 @@ World::~World() {
 
 void World::setAudio(std::unique_ptr<AudioDevice> audio) { audio_ = std::move(audio); }
 
+void World::setPresenter(std::unique_ptr<Presenter> presenter) { presenter_ = std::move(presenter); }
+
 // ---- objects -------------------------------------------------------------
 
 SceneObject& World::createDormant(std::string name, SceneObject* parent) {
@@ -466,6 +468,7 @@ void World::step(float unscaledDt) {
   // Profile changes a full or busy disk refused are retried now and then.
   prefs_->tick();
   scenes_->endOfFrame();
+  if (presenter_) presenter_->present(*this, presentation_);
 }
 
 }  // namespace sf

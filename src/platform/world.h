@@ -11,6 +11,7 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/presentation.h"
 #include "platform/random.h"
 #include "platform/reflect.h"
 #include "platform/routine_runner.h"
@@ -69,6 +70,10 @@ class World {
   AudioDevice& audio() { return *audio_; }
   void setAudio(std::unique_ptr<AudioDevice> audio);
   SceneManager& scenes() { return *scenes_; }
+  // What a screen shows of the game, filled at the end of each step by the
+  // presenter the game installed (none: it keeps its defaults).
+  const Presentation& presentation() const { return presentation_; }
+  void setPresenter(std::unique_ptr<Presenter> presenter);
 
   // One frame: started, fixed steps, update, scheduled operations and
   // routines, late update, end-of-frame destroys, then a pending scene switch.
@@ -152,6 +157,8 @@ class World {
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Presenter> presenter_;
+  Presentation presentation_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // all live scene objects
   std::vector<SceneObject*> roots_;

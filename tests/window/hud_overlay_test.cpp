@@ -1,6 +1,6 @@
-// The HUD's cues, read from the game's state: the hurt flash whatever the
-// vibration setting, the shake only with a vibration and the cue of an
-// attack refused for want of stamina, the targets left.
+// The HUD's cues, read from the game's presentation: the hurt flash whatever
+// the vibration setting, the shake only with a vibration and the cue of an
+// attack refused for want of stamina.
 // Built only with the window (SF_WINDOW).
 #ifdef SF_WINDOW_TESTS
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include "app/window/HudOverlay.h"
 #include "app/window/LayoutReport.h"
 #include "app/window/SceneIndex.h"
-#include "enemies/trainingLevel.h"
 #include "game_registration.h"
+#include "hud/HudPresenter.h"
 #include "platform/audio.h"
 #include "platform/packages/Character.h"
 #include "platform/packages/MeleeInput.h"
@@ -35,6 +35,7 @@ class HudOverlayTest : public ::testing::Test {
     registerPackageComponents(registry);
     registerGameComponents(registry);
     world = std::make_unique<World>(registry, WorldConfig{});
+    world->setPresenter(std::make_unique<HudPresenter>());
     SceneObject& player = world->createObject("Player");
     character = &player.addComponent<Character>();
     player.addComponent<PlayerController>();
@@ -44,7 +45,7 @@ class HudOverlayTest : public ::testing::Test {
   float step() {
     world->step(1.0f / 60.0f);
     index.refresh(*world);
-    return hud.update(*world, index, 1.0f / 60.0f);
+    return hud.update(*world, 1.0f / 60.0f);
   }
   bool played(const char* clip) const {
     const auto& p = world->audio().played();
@@ -82,22 +83,6 @@ TEST_F(HudOverlayTest, AnAttackWithoutStaminaIsRefusedWithACue) {
   step();
   EXPECT_GT(hud.tired(), 0.0f);
   EXPECT_TRUE(played("no_stamina"));
-}
-
-// The training level's goal is progress on screen too, as a mission's targets are.
-TEST_F(HudOverlayTest, TheTrainingGoalShowsTheFightersLeft) {
-  EXPECT_STREQ(hud.targetsLine(), "") << "no kill goal, no line";
-  auto& goal = world->createObject("Training").addComponent<trainingLevel>();
-  goal.numberOfEnemiesToKill = 2;
-  step();
-  EXPECT_STREQ(hud.targetsLine(), "Targets 2/2");
-  goal.enemyIsKilled();
-  step();
-  EXPECT_STREQ(hud.targetsLine(), "Targets 1/2");
-  goal.enemyIsKilled();
-  goal.enemyIsKilled();
-  step();
-  EXPECT_STREQ(hud.targetsLine(), "All targets down");
 }
 
 // A practice yard has no level's game controller; its fighter still sees

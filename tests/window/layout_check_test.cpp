@@ -21,6 +21,7 @@
 #include "app/window/UiFont.h"
 #include "app/window/UiPainter.h"
 #include "game_registration.h"
+#include "hud/HudPresenter.h"
 #include "platform/packages/registration.h"
 #include "platform/registration.h"
 #include "platform/scene_manager.h"
@@ -93,6 +94,7 @@ class LayoutCheck : public ::testing::TestWithParam<Screen> {
     registerPackageComponents(registry);
     registerGameComponents(registry);
     world = std::make_unique<World>(registry, WorldConfig{contentDir(), {}, 1, true});
+    world->setPresenter(std::make_unique<HudPresenter>());
     world->scenes().loadBuildList(contentDir());
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
@@ -109,7 +111,7 @@ class LayoutCheck : public ::testing::TestWithParam<Screen> {
     frame.fit(w, h);
     index.refresh(*world);
     controls.refresh(*world, index, frame);
-    hud.update(*world, index, 1.0f / 60.0f);
+    hud.update(*world, 1.0f / 60.0f);
     LayoutReport report;
     report.clear(Vec2{static_cast<float>(w), static_cast<float>(h)});
     ImGui::NewFrame();

@@ -115,6 +115,12 @@ TEST_F(TouchControlsTest, TapsShorterThanAFrameStillPressOnce) {
   EXPECT_TRUE(world->input().pressed[Input::Block]);
   frameWith();
   EXPECT_FALSE(world->input().held[Input::Block]);
+
+  // Esc too: the game pauses on the press.
+  world->input().endFrame();
+  controls.keyDown(SDL_SCANCODE_ESCAPE);
+  frameWith();
+  EXPECT_TRUE(world->input().pressed[Input::Pause]);
 }
 
 // Held upright, the stick keeps to the bottom left corner and the attack

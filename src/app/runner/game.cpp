@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/runner/registration.h"
+#include "hud/HudPresenter.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
 
@@ -37,6 +38,7 @@ void Game::boot() {
   cfg.seed = options_.seed;
   cfg.headless = options_.headless();
   world_ = std::make_unique<World>(registry_, cfg);
+  world_->setPresenter(std::make_unique<HudPresenter>());
   if (cfg.headless && !std::getenv("SF_VERBOSE")) world_->log().setEcho(false);
   world_->device().setLaunchLinks(!cfg.headless);
   world_->scenes().loadBuildList(options_.contentDir);

@@ -397,13 +397,13 @@ void GlRenderer::drawShadows(World& world, const SceneIndex& index) {
 }
 
 // Where a watching guard would spot the player: a red circle on the ground.
-void GlRenderer::drawSightZones(const SceneIndex& index) {
-  if (index.sightZones.empty()) return;
+void GlRenderer::drawSightZones(const Presentation& view) {
+  if (view.sightZones.empty()) return;
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-2.0f, -2.0f);
-  for (const SphereCollider* zone : index.sightZones) {
-    if (!zone->isActiveAndEnabled()) continue;
+  for (const Ref<SphereCollider>& zone : view.sightZones) {
+    if (!zone || !zone->isActiveAndEnabled()) continue;
     const Transform& t = zone->transform();
     const Vec3 sc = t.lossyScale();
     const float r = zone->radius * std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)});
@@ -632,7 +632,7 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
   for (const Item& it : opaque_) drawItem(it);
   if (sky) drawSky(*sky, eye_, std::min(farClip * 0.9f, std::max(distance * 1.5f, 1.0f)));
   if (drawsShadows(quality)) drawShadows(world, index);
-  drawSightZones(index);
+  drawSightZones(world.presentation());
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
   glDepthMask(GL_FALSE);

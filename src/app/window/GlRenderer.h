@@ -15,6 +15,7 @@ class World;
 class Log;
 class Figure;
 class SceneIndex;
+struct Presentation;
 class SkyDome;
 struct AnimatorController;
 
@@ -88,7 +89,7 @@ class GlRenderer {
   SkyDome* prepareSky(const SceneIndex& index);
   void drawSky(const SkyDome& sky, Vec3 eye, float far);
   void drawShadows(World& world, const SceneIndex& index);
-  void drawSightZones(const SceneIndex& index);
+  void drawSightZones(const Presentation& view);
   void keepFigureStates(const SceneIndex& index);
   void poseFigures(World& world, const SceneIndex& index, float distance);
   // State by state, what each state of a controller shows.

@@ -12,18 +12,13 @@
 #include "app/window/GlRenderer.h"
 #include "app/window/LayoutReport.h"
 #include "app/window/SceneIndex.h"
-#include "enemies/trainingLevel.h"
-#include "level/levelController.h"
-#include "level/shooterGameController.h"
-#include "platform/audio.h"
 #include "platform/packages/AICharacter.h"
 #include "platform/packages/AdService.h"
 #include "platform/packages/Character.h"
 #include "platform/packages/FloatingText.h"
 #include "platform/packages/MarkerManager.h"
-#include "platform/packages/MeleeInput.h"
 #include "platform/packages/PlayerController.h"
-#include "platform/physics.h"
+#include "platform/presentation.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 
@@ -60,17 +55,9 @@ void centredText(ImDrawList& dl, ImFont* font, float size, Vec2 centre, ImU32 co
   if (report) report->add(std::string("hud ") + text, {at.x, at.y}, {at.x + ts.x, at.y + ts.y}, true);
 }
 
-// A yard without a level's game controller is always in play.
-bool inPlay(const SceneIndex& index) {
-  const shooterGameController* game = SceneIndex::active(index.games);
-  return !game || game->currentState == shooterGameController::GameState::isGamePlay;
-}
-
 }  // namespace
 
-HudOverlay::HudOverlay() { targets_.reserve(4); }
-
-float HudOverlay::update(World& world, const SceneIndex& index, float dt) {
+float HudOverlay::update(World& world, float dt) {
   const int count = world.device().vibrationCount();
   if (vibrations_ >= 0 && count > vibrations_) shake_ = kShakeSeconds;
   vibrations_ = count;
@@ -78,83 +65,15 @@ float HudOverlay::update(World& world, const SceneIndex& index, float dt) {
   hurt_ = std::max(0.0f, hurt_ - dt);
   tired_ = std::max(0.0f, tired_ - dt);
 
-  // The hurt flash follows the player's health, whatever the vibration setting.
-  const Character* ch = index.playerCharacter();
-  if (ch != watched_) {
-    watched_ = ch;
-    lastHealth_ = ch ? ch->currentHealth : 0.0f;
-  } else if (ch) {
-    if (ch->currentHealth < lastHealth_ - 0.001f && !ch->isDead) hurt_ = kHurtSeconds;
-    lastHealth_ = ch->currentHealth;
+  // Each new cue of the game's starts its flash; a new world starts counting again.
+  view_ = &world.presentation();
+  if (view_->hurt != hurtCues_) {
+    if (view_->hurt > hurtCues_) hurt_ = kHurtSeconds;
+    hurtCues_ = view_->hurt;
   }
-
-  // An attack refused for want of stamina.
-  const MeleeInput* melee = nullptr;
-  if (const PlayerController* pc = index.player()) {
-    for (const MeleeInput* m : index.melee) {
-      if (&m->object() == &pc->object()) melee = m;
-    }
-  }
-  if (melee != watchedMelee_) {
-    watchedMelee_ = melee;
-    lastRefused_ = melee ? melee->attacksRefused : 0;
-  } else if (melee && melee->attacksRefused > lastRefused_) {
-    lastRefused_ = melee->attacksRefused;
-    tired_ = kTiredSeconds;
-    world.audio().play("no_stamina", 0.7f, false);
-  }
-
-  const levelController* level = SceneIndex::active(index.levels);
-
-  // The stealth alert rises as the player nears a watching guard.
-  float alert = 0.0f;
-  if (const PlayerController* pc = index.player(); pc && level && level->isStealthMission) {
-    const Vec3 p = pc->transform().position();
-    for (const SphereCollider* zone : index.sightZones) {
-      if (!zone->isActiveAndEnabled()) continue;
-      const Transform& t = zone->transform();
-      const Vec3 sc = t.lossyScale();
-      const float r = zone->radius * std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)});
-      Vec3 d = t.transformPoint(zone->center) - p;
-      d.y = 0.0f;
-      alert = std::max(alert, std::clamp(1.0f - (glm::length(d) - r) / (1.5f * r + 0.01f), 0.0f, 1.0f));
-    }
-  }
-  alert_ += (alert - alert_) * std::min(1.0f, dt * 8.0f);
-
-  for (const levelController* l : index.levels) {
-    auto it = std::find_if(targets_.begin(), targets_.end(), [&](const Targets& t) { return t.level == l; });
-    if (it == targets_.end()) {
-      targets_.push_back({l, l->enemiesToKill});
-    } else {
-      it->total = std::max(it->total, l->enemiesToKill);
-    }
-  }
-  std::erase_if(targets_, [&](const Targets& t) {
-    return std::find(index.levels.begin(), index.levels.end(), t.level) == index.levels.end();
-  });
-
-  // What is left to cut down: the marked targets, or the training's goal.
-  int left = -1, total = 0;
-  if (level && level->isKillsLimited) {
-    float most = level->enemiesToKill;
-    for (const Targets& t : targets_) {
-      if (t.level == level) most = t.total;
-    }
-    left = std::max(0, static_cast<int>(std::ceil(level->enemiesToKill)));
-    total = std::max(left, static_cast<int>(std::ceil(most)));
-  } else if (const trainingLevel* training = SceneIndex::active(index.trainings);
-             training && training->numberOfEnemiesToKill > 0) {
-    total = training->numberOfEnemiesToKill;
-    left = std::max(0, total - training->count);
-  }
-  targetsDone_ = left == 0;
-  if (left < 0) {
-    targetsLine_[0] = '\0';
-  } else if (left == 0) {
-    std::snprintf(targetsLine_, sizeof targetsLine_, "All targets down");
-  } else {
-    std::snprintf(targetsLine_, sizeof targetsLine_, "Targets %d/%d", left, total);
+  if (view_->refused != refusedCues_) {
+    if (view_->refused > refusedCues_) tired_ = kTiredSeconds;
+    refusedCues_ = view_->refused;
   }
   return shake_ / kShakeSeconds;
 }
@@ -197,23 +116,23 @@ void HudOverlay::drawPlayerBars(const SceneIndex& index, ImDrawList& dl, const R
 }
 
 // Under the timer: what the mission still asks.
-void HudOverlay::drawMission(const SceneIndex& index, ImDrawList& dl, const ReferenceFrame& frame,
-                             LayoutReport* report) {
-  const levelController* level = SceneIndex::active(index.levels);
-  if (!level) return;
+void HudOverlay::drawMission(ImDrawList& dl, const ReferenceFrame& frame, LayoutReport* report) {
+  if (!view_) return;
+  const Presentation& view = *view_;
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   const float s = frame.scale;
   const Vec2 centre = frame.toWindow(frame.at({0.5f, 0.0f}, {0.0f, 90.0f}));
-  if (targetsLine_[0] != '\0') {
+  if (!view.objective.empty()) {
     centredText(dl, font, std::max(24.0f * s, kMinText), centre,
-                targetsDone_ ? IM_COL32(120, 235, 120, 255) : IM_COL32(255, 225, 120, 255), targetsLine_,
-                report);
+                view.targetsLeft == 0 ? IM_COL32(120, 235, 120, 255) : IM_COL32(255, 225, 120, 255),
+                view.objective.c_str(), report);
   }
-  if (level->isStealthMission && !index.sightZones.empty()) {
+  if (view.stealth && !view.sightZones.empty()) {
+    const float alert = view.alert;
     const Vec2 at = frame.at({0.5f, 0.0f}, {-110.0f, 78.0f});
-    const ImU32 fill = ImGui::ColorConvertFloat4ToU32(ImVec4(1.0f, 0.85f - 0.65f * alert_, 0.2f, 0.95f));
-    drawBar(dl, font, frame, at, Vec2{220, 24}, alert_, fill, alert_ > 0.75f ? "Alert!" : "Alert",
-            alert_ > 0.75f ? IM_COL32(255, 60, 40, 255) : IM_COL32(0, 0, 0, 200), report);
+    const ImU32 fill = ImGui::ColorConvertFloat4ToU32(ImVec4(1.0f, 0.85f - 0.65f * alert, 0.2f, 0.95f));
+    drawBar(dl, font, frame, at, Vec2{220, 24}, alert, fill, alert > 0.75f ? "Alert!" : "Alert",
+            alert > 0.75f ? IM_COL32(255, 60, 40, 255) : IM_COL32(0, 0, 0, 200), report);
   }
 }
 
@@ -247,7 +166,7 @@ void HudOverlay::drawWorldLabels(const SceneIndex& index, const GlRenderer& rend
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   const float s = frame.scale;
 
-  const bool play = inPlay(index);
+  const bool play = !view_ || view_->playing;
   if (play) drawEnemyBars(index, renderer, dl, frame);
 
   if (const MarkerManager* markers = SceneIndex::active(index.markers)) {
@@ -285,7 +204,7 @@ void HudOverlay::drawWorldLabels(const SceneIndex& index, const GlRenderer& rend
 
   if (play) {
     drawPlayerBars(index, dl, frame, report);
-    drawMission(index, dl, frame, report);
+    drawMission(dl, frame, report);
   }
 }
 

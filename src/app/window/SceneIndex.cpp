@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "app/window/TextMatch.h"
-#include "enemies/trainingLevel.h"
-#include "level/levelController.h"
-#include "level/shooterGameController.h"
 #include "platform/animator.h"
 #include "platform/figure.h"
 #include "platform/packages/AICharacter.h"
@@ -13,15 +9,12 @@
 #include "platform/packages/Character.h"
 #include "platform/packages/FloatingText.h"
 #include "platform/packages/MarkerManager.h"
-#include "platform/packages/MeleeInput.h"
 #include "platform/packages/PlayerController.h"
 #include "platform/packages/SkyDome.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "powers/PowerKeys.h"
-#include "scripting/OnEnterExitEvent.h"
 
 namespace sf {
 
@@ -78,19 +71,12 @@ bool SceneIndex::refresh(World& world) {
   shadowCasters.clear();
   characters.clear();
   enemies.clear();
-  sightZones.clear();
-  melee.clear();
-  keyedButtons.clear();
   canvases.clear();
   skies.clear();
-  games.clear();
-  levels.clear();
-  trainings.clear();
   players.clear();
   markers.clear();
   popups.clear();
   ads.clear();
-  bool elemental = false, timeOrDragon = false;
   std::vector<MeshRenderer*> renderers;
   for (Component* c : all_) {
     if (auto* f = dynamic_cast<Figure*>(c)) {
@@ -114,30 +100,11 @@ bool SceneIndex::refresh(World& world) {
     } else if (auto* ch = dynamic_cast<Character*>(c)) {
       characters.push_back(ch);
       if (ch->object().compareTag("Enemy")) enemies.push_back({ch, ch->object().getComponent<AICharacter>()});
-    } else if (auto* mi = dynamic_cast<MeleeInput*>(c)) {
-      melee.push_back(mi);
-    } else if (auto* keys = dynamic_cast<PowerKeys*>(c)) {
-      for (std::size_t i = 0; i < keys->buttons.size(); ++i) {
-        if (const Button* b = keys->buttons[i].get())
-          keyedButtons.push_back({b, keys->firstKey + static_cast<int>(i)});
-      }
-    } else if (auto* zone = dynamic_cast<OnEnterExitEvent*>(c)) {
-      for (const auto& call : zone->onEnter.calls()) {
-        if (!call.operation || call.operation->name != "playerEnteredInEnemyCheckRadius") continue;
-        if (auto* sphere = zone->object().getComponent<SphereCollider>()) sightZones.push_back(sphere);
-        break;
-      }
     } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
       const SceneObject* p = cv->object().parent();
       if (!p || !p->getComponentInParent<Canvas>()) canvases.push_back(cv);
     } else if (auto* s = dynamic_cast<SkyDome*>(c)) {
       skies.push_back(s);
-    } else if (auto* g = dynamic_cast<shooterGameController*>(c)) {
-      games.push_back(g);
-    } else if (auto* l = dynamic_cast<levelController*>(c)) {
-      levels.push_back(l);
-    } else if (auto* tl = dynamic_cast<trainingLevel*>(c)) {
-      trainings.push_back(tl);
     } else if (auto* pc = dynamic_cast<PlayerController*>(c)) {
       players.push_back(pc);
     } else if (auto* m = dynamic_cast<MarkerManager*>(c)) {
@@ -147,14 +114,7 @@ bool SceneIndex::refresh(World& world) {
     } else if (auto* ad = dynamic_cast<AdService*>(c)) {
       ads.push_back(ad);
     }
-    if (const ClassInfo* cls = c->classInfo(); cls && containsNoCase(cls->name, "power")) {
-      elemental = true;
-      if (containsNoCase(cls->name, "time") || containsNoCase(cls->name, "dragon")) timeOrDragon = true;
-    }
   }
-  // A level with power buttons of its own needs no circles of ours: its
-  // power keys press its buttons.
-  powerButtons = !keyedButtons.empty() ? 0 : timeOrDragon ? 5 : elemental ? 3 : 0;
 
   // A mesh under a figure's held object goes into its hand.
   for (MeshRenderer* r : renderers) {

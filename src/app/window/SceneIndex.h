@@ -17,17 +17,11 @@ class Animator;
 class Character;
 class Canvas;
 class SkyDome;
-class shooterGameController;
-class levelController;
-class trainingLevel;
 class PlayerController;
-class MeleeInput;
 class MarkerManager;
 class FloatingText;
 class AdService;
 class AICharacter;
-class SphereCollider;
-class Button;
 
 // The components the window draws and reads, collected once whenever the
 // world's components come and go (or its objects change parent), active or
@@ -64,26 +58,13 @@ class SceneIndex {
     Character* character;
     AICharacter* ai;  // may be null
   };
-  std::vector<Enemy> enemies;  // characters tagged "Enemy"
-  // Volumes that lose a stealth mission when the player steps in.
-  std::vector<SphereCollider*> sightZones;
+  std::vector<Enemy> enemies;     // characters tagged "Enemy"
   std::vector<Canvas*> canvases;  // top-level ones, by sort order then creation
   std::vector<SkyDome*> skies;
-  std::vector<shooterGameController*> games;
-  std::vector<levelController*> levels;
-  std::vector<trainingLevel*> trainings;
   std::vector<PlayerController*> players;
-  std::vector<MeleeInput*> melee;
-  // Buttons a number key presses (the level's power keys), with the key.
-  struct KeyedButton {
-    const Button* button;
-    int key;
-  };
-  std::vector<KeyedButton> keyedButtons;
   std::vector<MarkerManager*> markers;
   std::vector<FloatingText*> popups;
   std::vector<AdService*> ads;
-  int powerButtons = 0;  // how many power buttons the level's powers need
 
   // The first active one of a list, or nullptr.
   template <class T>

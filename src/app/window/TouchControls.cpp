@@ -10,8 +10,8 @@
 #include "app/window/LayoutReport.h"
 #include "app/window/SceneIndex.h"
 #include "app/window/UiLayout.h"
-#include "level/shooterGameController.h"
 #include "platform/packages/PlayerController.h"
+#include "platform/presentation.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 
@@ -43,8 +43,8 @@ TouchControls::TouchControls() {
 void TouchControls::refresh(World& world, const SceneIndex& index, const ReferenceFrame& frame) {
   bool playing = index.player() != nullptr;
   if (world.time().timeScale <= 0.0f) playing = false;
-  shooterGameController* game = SceneIndex::active(index.games);
-  SceneObject* stick = game ? game->joyStickButton.get() : nullptr;
+  const Presentation& view = world.presentation();
+  SceneObject* stick = view.stick.get();
   if (placedFor_ != index.generation() || stick != stickObject_) {
     stickObject_ = stick;
     stickImage_ = stick ? stick->getComponent<Image>() : nullptr;
@@ -52,7 +52,7 @@ void TouchControls::refresh(World& world, const SceneIndex& index, const Referen
   }
   if (stickImage_ && !stickImage_->isEnabled()) playing = false;
   visible_ = playing;
-  powerButtons_ = index.powerButtons;
+  powerButtons_ = view.powerButtons;
 
   if (placedFor_ == index.generation() && placedIn_ == frame.size) return;
   placedFor_ = index.generation();
@@ -172,6 +172,9 @@ void TouchControls::keyDown(SDL_Scancode key) {
       break;
     case SDL_SCANCODE_SPACE:
       tapped_[Input::Jump] = true;
+      break;
+    case SDL_SCANCODE_ESCAPE:
+      tapped_[Input::Pause] = true;
       break;
     case SDL_SCANCODE_1:
     case SDL_SCANCODE_2:

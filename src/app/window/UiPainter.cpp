@@ -12,8 +12,8 @@
 #include "app/window/DrawColor.h"
 #include "app/window/LayoutReport.h"
 #include "app/window/SceneIndex.h"
-#include "level/levelController.h"
 #include "platform/audio.h"
+#include "platform/presentation.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -23,13 +23,6 @@ namespace sf {
 namespace {
 
 Color shade(Color c, float k) { return Color{c.x * k, c.y * k, c.z * k, c.w}; }
-
-bool calls(const SceneEvent& e, const char* op, int arg = -1) {
-  for (const auto& call : e.calls()) {
-    if (call.operation && call.operation->name == op && (arg < 0 || call.arg.i == arg)) return true;
-  }
-  return false;
-}
 
 // A number of seconds as the timer shows it: m:ss, rounded up.
 void clockText(const std::string& seconds, char (&out)[16]) {
@@ -115,7 +108,7 @@ void UiPainter::handle(Pointer& p, SessionRecorder* recorder) {
   if (pressed && h.sounds) world.audio().play("click", 0.6f, false);
 }
 
-void UiPainter::collect(SceneObject& o, int parent, int canvas, const SceneIndex& index) {
+void UiPainter::collect(SceneObject& o, int parent, int canvas, const Presentation& view) {
   const auto self = static_cast<int>(nodes_.size());
   if (parent < 0) canvas = self;
   Node n{&o,
@@ -146,13 +139,15 @@ void UiPainter::collect(SceneObject& o, int parent, int canvas, const SceneIndex
       part.kind = Kind::Image;
     } else if (auto* b = dynamic_cast<Button*>(c)) {
       part.kind = Kind::Button;
-      part.sounds = !calls(b->onClick, "buttonClick");
-      if (calls(b->onClick, "switchSoundStatus")) part.extra = Extra::SoundState;
-      if (calls(b->onClick, "pauseGame") || calls(b->onClick, "pauseMenu", 2)) part.extra = Extra::EscKey;
-      for (const SceneIndex::KeyedButton& k : index.keyedButtons) {
-        if (k.button == b && k.key >= 1 && k.key <= 9) {
+      part.sounds = !b->onClick.hasCall("buttonClick");
+      if (b->onClick.hasCall("switchSoundStatus")) part.extra = Extra::SoundState;
+      for (const Presentation::KeyedButton& k : view.keyedButtons) {
+        if (k.button != b) continue;
+        if (k.action == Input::Pause) {
+          part.extra = Extra::EscKey;
+        } else {
           part.extra = Extra::NumberKey;
-          part.key[0] = static_cast<char>('0' + k.key);
+          part.key[0] = static_cast<char>('1' + (k.action - Input::Power1));
         }
       }
     } else if (dynamic_cast<Slider*>(c)) {
@@ -161,9 +156,7 @@ void UiPainter::collect(SceneObject& o, int parent, int canvas, const SceneIndex
       part.kind = Kind::Toggle;
     } else if (auto* t = dynamic_cast<Text*>(c)) {
       part.kind = Kind::Text;
-      for (const levelController* l : index.levels) {
-        if (l->levelTimerText.get() == t) part.extra = Extra::Clock;
-      }
+      if (view.timer == t) part.extra = Extra::Clock;
     } else {
       continue;
     }
@@ -174,15 +167,16 @@ void UiPainter::collect(SceneObject& o, int parent, int canvas, const SceneIndex
   }
   nodes_.push_back(n);
   for (SceneObject* child : o.children())
-    collect(*child, child->getComponent<Canvas>() ? -1 : self, canvas, index);
+    collect(*child, child->getComponent<Canvas>() ? -1 : self, canvas, view);
 }
 
-void UiPainter::resolve(const SceneIndex& index) {
-  if (resolvedFor_ == index.generation()) return;
+void UiPainter::resolve(const SceneIndex& index, const Presentation& view) {
+  if (resolvedFor_ == index.generation() && presentedFor_ == view.generation) return;
   resolvedFor_ = index.generation();
+  presentedFor_ = view.generation;
   nodes_.clear();
   parts_.clear();
-  for (Canvas* c : index.canvases) collect(c->object(), -1, -1, index);
+  for (Canvas* c : index.canvases) collect(c->object(), -1, -1, view);
   rects_.resize(nodes_.size());
   scales_.resize(nodes_.size());
 }
@@ -392,7 +386,7 @@ void UiPainter::drawNode(World& world, std::size_t i, ImDrawList& dl, LayoutRepo
 void UiPainter::draw(World& world, const SceneIndex& index, ImDrawList& dl, const ReferenceFrame& frame,
                      LayoutReport* report) {
   frame_ = frame;
-  resolve(index);
+  resolve(index, world.presentation());
   ImVec2 mouse = ImGui::GetIO().MousePos;
   hover_ = Vec2{mouse.x, mouse.y};
   pressedControl_ = nullptr;

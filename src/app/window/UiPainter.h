@@ -18,6 +18,7 @@ class World;
 class Component;
 class SceneObject;
 class SceneIndex;
+struct Presentation;
 class SessionRecorder;
 struct LayoutReport;
 
@@ -26,7 +27,8 @@ struct LayoutReport;
 // and turns pointer presses into clicks, slider drags and toggles on the
 // component under the pointer. What a canvas centres shrinks to fit a
 // window narrower than it (text no smaller than kMinTextPx). The tree is
-// resolved once per change of the scene index; a frame only reads it.
+// resolved once per change of the scene index or of the game's presentation
+// lists; a frame only reads it.
 class UiPainter {
  public:
   // No text is drawn smaller than this, in window pixels.
@@ -75,8 +77,8 @@ class UiPainter {
     Vec2 min, max;  // window pixels
     bool sounds = false;
   };
-  void resolve(const SceneIndex& index);
-  void collect(SceneObject& o, int parent, int canvas, const SceneIndex& index);
+  void resolve(const SceneIndex& index, const Presentation& view);
+  void collect(SceneObject& o, int parent, int canvas, const Presentation& view);
   void drawNode(World& world, std::size_t i, ImDrawList& dl, LayoutReport* report);
 
   ImFont* font_ = nullptr;
@@ -84,6 +86,7 @@ class UiPainter {
   Vec2 hover_{-1.0f};
   const Component* pressedControl_ = nullptr;
   std::uint64_t resolvedFor_ = ~std::uint64_t{0};
+  std::uint64_t presentedFor_ = ~std::uint64_t{0};
   std::vector<Node> nodes_;
   std::vector<Part> parts_;
   std::vector<UiRect> rects_;

@@ -28,7 +28,6 @@
 #include "app/window/TouchControls.h"
 #include "app/window/UiFont.h"
 #include "app/window/UiPainter.h"
-#include "level/shooterGameController.h"
 #include "platform/audio.h"
 #include "platform/figure.h"
 #include "platform/packages/PlayerController.h"
@@ -111,49 +110,6 @@ class Pointers {
   }
   std::array<Pointer, 12> slots_{};
 };
-
-// The active button that calls op on the controller (with arg, when >= 0):
-// Esc presses it, so the key runs every call the scene put on the button.
-Button* sceneButton(const std::vector<Button*>& buttons, const char* op, int arg) {
-  for (Button* b : buttons) {
-    if (!b->interactable || !b->object().activeInHierarchy()) continue;
-    for (const auto& call : b->onClick.calls()) {
-      if (call.operation && call.operation->name == op && (arg < 0 || call.arg.i == arg)) return b;
-    }
-  }
-  return nullptr;
-}
-
-// Esc: pause in play, resume from the pause menu, through the scene's controls.
-void pauseKey(World& world, const SceneIndex& index, std::vector<Button*>& buttons,
-              SessionRecorder* recorder) {
-  shooterGameController* game = SceneIndex::active(index.games);
-  if (!game) return;
-  using State = shooterGameController::GameState;
-  buttons.clear();
-  world.findObjectsOfType(buttons);
-  auto click = [&](Button& b) {
-    if (b.click() && recorder) recorder->click(b.object());
-  };
-  if (game->currentState == State::isGamePlay) {
-    if (Button* b = sceneButton(buttons, "pauseGame", -1)) {
-      click(*b);
-    } else {
-      if (recorder) recorder->call(game->object(), "shooterGameController", "pauseGame");
-      world.sendMessage(game->object(), "pauseGame");
-    }
-  } else if (game->currentState == State::isPause) {
-    if (Button* b = sceneButton(buttons, "pauseMenu", 2)) {
-      click(*b);
-      return;
-    }
-    Arg resume;
-    resume.kind = ArgKind::Int;
-    resume.i = 2;
-    if (recorder) recorder->call(game->object(), "shooterGameController", "pauseMenu", "2");
-    world.sendMessage(game->object(), "pauseMenu", resume);
-  }
-}
 
 // The window's own services on a (new) world: real sound and outside links.
 // Looping sources that already started on the null device start again here.
@@ -274,8 +230,6 @@ int WindowApp::run() {
     UiPainter ui;
     ui.setFont(font);
     HudOverlay hud;
-    std::vector<Button*> escButtons;
-    escButtons.reserve(64);
     hud.setFont(font);
     TouchControls controls;
     controls.setFont(font);
@@ -311,8 +265,6 @@ int WindowApp::run() {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointers.releaseAll();
             break;
           case SDL_KEYDOWN:
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat && !scripted)
-              pauseKey(*world, index, escButtons, rec);
             if (!e.key.repeat && !scripted) controls.keyDown(e.key.keysym.scancode);
             break;
           case SDL_MOUSEBUTTONDOWN:
@@ -426,7 +378,7 @@ int WindowApp::run() {
       }
       index.refresh(*world);
       controls.refresh(*world, index, frame);
-      const float shake = hud.update(*world, index, dt);
+      const float shake = hud.update(*world, dt);
 
       renderer.draw(*world, index, drawW, drawH, winW, winH, shake);
       ImGui_ImplOpenGL3_NewFrame();
