@@ -157,13 +157,72 @@ bool writeLayoutReport(const std::filesystem::path& file, const LayoutReport& la
 
 }  // namespace
 
+// Everything a run keeps from one frame to the next.
+struct WindowApp::State {
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  bool sdl = false, imgui = false;
+  ImFont* font = nullptr;
+  double framePeriod = 1.0 / 60.0;
+
+  // A recorded session starts from what the game boots with, at 1/60 s a frame.
+  SessionRecorder recorder;
+  SessionRecorder* rec = nullptr;
+  bool recording = false, scripted = false, reporting = false;
+  std::unique_ptr<Game> game;
+  World* world = nullptr;
+  PlaytestRunner runner;
+  int launches = 0;
+
+  SceneIndex index;
+  GlRenderer renderer;
+  UiPainter ui;
+  HudOverlay hud;
+  TouchControls controls;
+  Pointers pointers;
+  ReferenceFrame frame;
+  SDL_GameController* pad = nullptr;
+  float volume = -1.0f;
+  // --layout-report: every frame's boxes are kept; the last one is written.
+  LayoutReport layout;
+
+  int winW = 0, winH = 0, drawW = 0, drawH = 0;
+  double freq = 1.0;
+  Uint64 last = 0, started = 0, frameStart = 0;
+  double workTotal = 0.0, workMax = 0.0;
+  long frames = 0;
+  bool running = false;
+  int exitCode = 0;
+};
+
 int runWindow(const AppOptions& options) { return WindowApp(options).run(); }
 
+WindowApp::WindowApp(AppOptions options) : options_(std::move(options)), s_(std::make_unique<State>()) {}
+
+WindowApp::~WindowApp() = default;
+
 int WindowApp::run() {
+  if (start()) {
+    while (frame()) {
+      // Where the swap does not wait for the display (no vsync, or a
+      // virtual one), wait out the rest of the display's frame ourselves.
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - s_->frameStart) / s_->freq;
+      if (!s_->scripted && spent < s_->framePeriod - 0.001) {
+        SDL_Delay(static_cast<Uint32>((s_->framePeriod - spent) * 1000.0));
+      }
+    }
+  }
+  return finish();
+}
+
+bool WindowApp::start() {
+  State& s = *s_;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     SDL_Log("could not start SDL: %s", SDL_GetError());
-    return 1;
+    s.exitCode = 1;
+    return false;
   }
+  s.sdl = true;
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -171,274 +230,278 @@ int WindowApp::run() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("Sword Fight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options_.windowWidth, options_.windowHeight,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) {
+  s.window = SDL_CreateWindow("Sword Fight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options_.windowWidth, options_.windowHeight,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!s.window) {
     SDL_Log("could not open a window: %s", SDL_GetError());
-    SDL_Quit();
-    return 1;
+    s.exitCode = 1;
+    return false;
   }
-  SDL_GLContext gl = SDL_GL_CreateContext(window);
-  if (!gl) {
+  s.gl = SDL_GL_CreateContext(s.window);
+  if (!s.gl) {
     SDL_Log("could not get an OpenGL 3.3 context: %s", SDL_GetError());
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 1;
+    s.exitCode = 1;
+    return false;
   }
-  SDL_GL_MakeCurrent(window, gl);
+  SDL_GL_MakeCurrent(s.window, s.gl);
   if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   SDL_DisplayMode mode{};
   const int hz =
-      SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-  const double framePeriod = 1.0 / hz;
+      SDL_GetWindowDisplayMode(s.window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  s.framePeriod = 1.0 / hz;
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;
-  ImGui_ImplSDL2_InitForOpenGL(window, gl);
+  ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl);
   ImGui_ImplOpenGL3_Init("#version 330 core");
-  ImFont* font = loadUiFont();
+  s.imgui = true;
+  s.font = loadUiFont();
 
-  int exitCode = 0;
-  {
-    // A recorded session starts from what the game boots with, at 1/60 s a frame.
-    SessionRecorder recorder;
-    const bool recording = !options_.record.empty();
-    if (recording && !recorder.open(options_.record)) {
-      std::fprintf(stderr, "--record: expected a file that can be written, got %s\n",
-                   options_.record.string().c_str());
-      exitCode = 2;
+  s.recording = !options_.record.empty();
+  if (s.recording && !s.recorder.open(options_.record)) {
+    std::fprintf(stderr, "--record: expected a file that can be written, got %s\n",
+                 options_.record.string().c_str());
+    s.exitCode = 2;
+  }
+  s.rec = s.recording ? &s.recorder : nullptr;
+  s.game = makeGame(options_, [rec = s.rec](Game& g) {
+    if (rec) rec->begin(g);
+  });
+  s.world = &s.game->world();
+  attachDevices(*s.world);
+  s.scripted = !options_.script.empty();
+  if (s.scripted && !s.runner.load(options_.script, *s.game)) {
+    std::fprintf(stderr, "%s\n", s.runner.message().c_str());
+    s.exitCode = s.runner.exitCode();
+  }
+  s.launches = s.game->launches();
+  if (s.exitCode == 0 && !s.renderer.init(*s.world, s.world->log())) s.exitCode = 1;
+  s.ui.setFont(s.font);
+  s.hud.setFont(s.font);
+  s.controls.setFont(s.font);
+  s.reporting = !options_.layoutReport.empty();
+  s.freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  s.last = s.started = SDL_GetPerformanceCounter();
+  s.running = s.exitCode == 0;
+  return s.running;
+}
+
+// SDL's events as the game's pointers, keys and pad.
+void WindowApp::translate(const SDL_Event& e) {
+  State& s = *s_;
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  const auto finger = [&](const SDL_TouchFingerEvent& f) {
+    return Vec2(f.x * static_cast<float>(s.winW), f.y * static_cast<float>(s.winH));
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      s.running = false;
+      break;
+    case SDL_WINDOWEVENT:
+      // Presses that end outside the window would otherwise stay held.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.pointers.releaseAll();
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && !s.scripted) s.controls.keyDown(e.key.keysym.scancode);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      if (e.button.button == SDL_BUTTON_LEFT) s.pointers.down(kMouse, Vec2(e.button.x, e.button.y));
+      if (e.button.button == SDL_BUTTON_RIGHT) {
+        if (Pointer* p = s.pointers.down(kMouseOrbit, Vec2(e.button.x, e.button.y)))
+          p->owner = Pointer::Owner::Orbit;
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      if (e.button.button == SDL_BUTTON_LEFT) s.pointers.up(kMouse, Vec2(e.button.x, e.button.y));
+      if (e.button.button == SDL_BUTTON_RIGHT) s.pointers.up(kMouseOrbit, Vec2(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      s.pointers.move(kMouse, Vec2(e.motion.x, e.motion.y));
+      s.pointers.move(kMouseOrbit, Vec2(e.motion.x, e.motion.y));
+      break;
+    case SDL_FINGERDOWN:
+      s.pointers.down(static_cast<std::int64_t>(e.tfinger.fingerId), finger(e.tfinger));
+      break;
+    case SDL_FINGERMOTION:
+      s.pointers.move(static_cast<std::int64_t>(e.tfinger.fingerId), finger(e.tfinger));
+      break;
+    case SDL_FINGERUP:
+      s.pointers.up(static_cast<std::int64_t>(e.tfinger.fingerId), finger(e.tfinger));
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (!s.pad) s.pad = SDL_GameControllerOpen(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (s.pad && SDL_GameControllerGetJoystick(s.pad) &&
+          SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(s.pad)) == e.cdevice.which) {
+        SDL_GameControllerClose(s.pad);
+        s.pad = nullptr;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// A script relaunched the game: a new world, maybe at the old address.
+void WindowApp::relaunched() {
+  State& s = *s_;
+  s.launches = s.game->launches();
+  s.index.forget();
+  s.renderer.forgetWorld();
+  s.world = &s.game->world();
+  attachDevices(*s.world);
+  s.volume = -1.0f;
+}
+
+bool WindowApp::frame() {
+  State& s = *s_;
+  if (!s.running) return false;
+  SDL_GetWindowSize(s.window, &s.winW, &s.winH);
+  SDL_GL_GetDrawableSize(s.window, &s.drawW, &s.drawH);
+  s.frame.fit(s.winW, s.winH);
+
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) translate(e);
+  if (!s.running) return false;
+
+  const Uint64 now = SDL_GetPerformanceCounter();
+  s.frameStart = now;
+  float dt = static_cast<float>(static_cast<double>(now - s.last) / s.freq);
+  s.last = now;
+  dt = std::clamp(dt, 0.0f, 0.1f);
+  if (s.scripted || s.recording) dt = kScriptDt;
+
+  // The script runs its commands up to the next wait; its end ends the run.
+  bool step = true;
+  if (s.scripted && s.runner.status() == PlaytestRunner::Status::Running) {
+    const PlaytestRunner::Status st = s.runner.tick(*s.game);
+    if (s.game->launches() != s.launches) relaunched();
+    if (st != PlaytestRunner::Status::Running) {
+      step = false;
+      s.running = false;
+      if (st != PlaytestRunner::Status::Passed) std::fprintf(stderr, "%s\n", s.runner.message().c_str());
+      s.exitCode = s.runner.exitCode();
     }
-    SessionRecorder* rec = recording ? &recorder : nullptr;
-    std::unique_ptr<Game> game = makeGame(options_, [rec](Game& g) {
-      if (rec) rec->begin(g);
-    });
-    World* world = &game->world();
-    attachDevices(*world);
-    const bool scripted = !options_.script.empty();
-    PlaytestRunner runner;
-    if (scripted && !runner.load(options_.script, *game)) {
-      std::fprintf(stderr, "%s\n", runner.message().c_str());
-      exitCode = runner.exitCode();
-    }
-
-    SceneIndex index;
-    int launches = game->launches();
-    GlRenderer renderer;
-    if (exitCode == 0 && !renderer.init(*world, world->log())) exitCode = 1;
-    UiPainter ui;
-    ui.setFont(font);
-    HudOverlay hud;
-    hud.setFont(font);
-    TouchControls controls;
-    controls.setFont(font);
-    Pointers pointers;
-    ReferenceFrame frame;
-    SDL_GameController* pad = nullptr;
-    float volume = -1.0f;
-
-    // --layout-report: every frame's boxes are kept; the last one is written.
-    const bool reporting = !options_.layoutReport.empty();
-    LayoutReport layout;
-    double workTotal = 0.0, workMax = 0.0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    const Uint64 started = last;
-    long frames = 0;
-    bool running = exitCode == 0;
-    while (running) {
-      int winW = 0, winH = 0, drawW = 0, drawH = 0;
-      SDL_GetWindowSize(window, &winW, &winH);
-      SDL_GL_GetDrawableSize(window, &drawW, &drawH);
-      frame.fit(winW, winH);
-
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        ImGui_ImplSDL2_ProcessEvent(&e);
-        switch (e.type) {
-          case SDL_QUIT:
-            running = false;
-            break;
-          case SDL_WINDOWEVENT:
-            // Presses that end outside the window would otherwise stay held.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointers.releaseAll();
-            break;
-          case SDL_KEYDOWN:
-            if (!e.key.repeat && !scripted) controls.keyDown(e.key.keysym.scancode);
-            break;
-          case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            if (e.button.button == SDL_BUTTON_LEFT) pointers.down(kMouse, Vec2(e.button.x, e.button.y));
-            if (e.button.button == SDL_BUTTON_RIGHT) {
-              if (Pointer* p = pointers.down(kMouseOrbit, Vec2(e.button.x, e.button.y)))
-                p->owner = Pointer::Owner::Orbit;
-            }
-            break;
-          case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            if (e.button.button == SDL_BUTTON_LEFT) pointers.up(kMouse, Vec2(e.button.x, e.button.y));
-            if (e.button.button == SDL_BUTTON_RIGHT) pointers.up(kMouseOrbit, Vec2(e.button.x, e.button.y));
-            break;
-          case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            pointers.move(kMouse, Vec2(e.motion.x, e.motion.y));
-            pointers.move(kMouseOrbit, Vec2(e.motion.x, e.motion.y));
-            break;
-          case SDL_FINGERDOWN:
-            pointers.down(
-                static_cast<std::int64_t>(e.tfinger.fingerId),
-                Vec2(e.tfinger.x * static_cast<float>(winW), e.tfinger.y * static_cast<float>(winH)));
-            break;
-          case SDL_FINGERMOTION:
-            pointers.move(
-                static_cast<std::int64_t>(e.tfinger.fingerId),
-                Vec2(e.tfinger.x * static_cast<float>(winW), e.tfinger.y * static_cast<float>(winH)));
-            break;
-          case SDL_FINGERUP:
-            pointers.up(static_cast<std::int64_t>(e.tfinger.fingerId),
-                        Vec2(e.tfinger.x * static_cast<float>(winW), e.tfinger.y * static_cast<float>(winH)));
-            break;
-          case SDL_CONTROLLERDEVICEADDED:
-            if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
-            break;
-          case SDL_CONTROLLERDEVICEREMOVED:
-            if (pad && SDL_GameControllerGetJoystick(pad) &&
-                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
-              SDL_GameControllerClose(pad);
-              pad = nullptr;
-            }
-            break;
-          default:
-            break;
-        }
-      }
-      if (!running) break;
-
-      Uint64 now = SDL_GetPerformanceCounter();
-      float dt = static_cast<float>(static_cast<double>(now - last) / freq);
-      last = now;
-      dt = std::clamp(dt, 0.0f, 0.1f);
-      if (scripted || recording) dt = kScriptDt;
-
-      // The script runs its commands up to the next wait; its end ends the run.
-      bool step = true;
-      if (scripted && runner.status() == PlaytestRunner::Status::Running) {
-        PlaytestRunner::Status st = runner.tick(*game);
-        if (game->launches() != launches) {  // relaunched: a new world, maybe at the old address
-          launches = game->launches();
-          index.forget();
-          renderer.forgetWorld();
-          world = &game->world();
-          attachDevices(*world);
-          volume = -1.0f;
-        }
-        if (st != PlaytestRunner::Status::Running) {
-          step = false;
-          running = false;
-          if (st != PlaytestRunner::Status::Passed) std::fprintf(stderr, "%s\n", runner.message().c_str());
-          exitCode = runner.exitCode();
-        }
-      }
-
-      // Pointers that went down belong to what they landed on.
-      index.refresh(*world);
-      controls.refresh(*world, index, frame);
-      for (Pointer& p : pointers.all()) {
-        if (!p.pressed || p.owner != Pointer::Owner::None) continue;
-        // In drawing order, topmost first.
-        if (hud.hit(p.pos)) {
-          p.owner = Pointer::Owner::Overlay;
-        } else if (int h = ui.hit(p.pos); h != UiPainter::kNone) {
-          p.owner = Pointer::Owner::Ui;  // a panel that only swallows the press has no target
-          p.target = h;
-        } else if (int c = controls.hit(p.pos, frame); c != -1) {
-          p.owner = c == TouchControls::kStick ? Pointer::Owner::Stick : Pointer::Owner::Action;
-          p.target = c;
-        } else {
-          p.owner = Pointer::Owner::Orbit;
-        }
-      }
-      for (Pointer& p : pointers.all()) {
-        if (p.owner == Pointer::Owner::Ui) ui.handle(p, rec);
-        if (p.owner == Pointer::Owner::Overlay) hud.handle(index, p, rec);
-      }
-      // A script owns the input while it drives the game.
-      if (!scripted) controls.apply(*world, pointers.all(), frame, pad, dt);
-
-      if (step) {
-        if (rec) rec->frame(*world);
-        world->step(dt);
-        ++frames;
-      }
-
-      if (float v = world->device().listenerVolume(); v != volume) {
-        world->audio().setMasterVolume(v);
-        volume = v;
-      }
-      index.refresh(*world);
-      controls.refresh(*world, index, frame);
-      const float shake = hud.update(*world, dt);
-
-      renderer.draw(*world, index, drawW, drawH, winW, winH, shake);
-      ImGui_ImplOpenGL3_NewFrame();
-      ImGui_ImplSDL2_NewFrame();
-      ImGui::NewFrame();
-      ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-      // The controls lie under the scene's UI: a fade or a panel covers them.
-      LayoutReport* report = reporting ? &layout : nullptr;
-      if (report) layout.clear(Vec2{static_cast<float>(winW), static_cast<float>(winH)});
-      hud.drawWorldLabels(index, renderer, dl, frame, report);
-      controls.draw(dl, pointers.all(), frame, report);
-      ui.draw(*world, index, dl, frame, report);
-      hud.drawTop(index, dl, frame);
-      ImGui::Render();
-      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-      pointers.endFrame();
-
-      if (options_.frames >= 0 && frames >= options_.frames) running = false;
-      if (!running && !options_.screenshot.empty()) {
-        glFinish();
-        if (!Screenshot::capture(options_.screenshot, drawW, drawH)) {
-          world->log().error("could not write the screenshot " + options_.screenshot.string());
-          if (exitCode == 0) exitCode = 1;
-        }
-      }
-      SDL_GL_SwapWindow(window);
-      // The frame's own work, drawing finished, without the wait for the display.
-      glFinish();
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-      workTotal += spent;
-      workMax = std::max(workMax, spent);
-      // Where the swap does not wait for the display (no vsync, or a
-      // virtual one), wait out the rest of the display's frame ourselves.
-      if (!scripted && spent < framePeriod - 0.001) {
-        SDL_Delay(static_cast<Uint32>((framePeriod - spent) * 1000.0));
-      }
-    }
-    if (rec) rec->end(*world);
-    if (frames > 0) {
-      double secs = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;
-      std::fprintf(stderr,
-                   "window: %ld frames in %.2f s, %.2f ms a frame; work %.2f ms a frame, at most %.2f ms\n",
-                   frames, secs, 1000.0 * secs / static_cast<double>(frames),
-                   1000.0 * workTotal / static_cast<double>(frames), 1000.0 * workMax);
-    }
-    if (reporting && !writeLayoutReport(options_.layoutReport, layout, index, renderer, frame)) {
-      world->log().error("could not write the layout report " + options_.layoutReport.string());
-      if (exitCode == 0) exitCode = 1;
-    }
-    if (pad) SDL_GameControllerClose(pad);
-    renderer.shutdown();
   }
 
-  ImGui_ImplOpenGL3_Shutdown();
-  ImGui_ImplSDL2_Shutdown();
-  ImGui::DestroyContext();
-  SDL_GL_DeleteContext(gl);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
-  return exitCode;
+  // Pointers that went down belong to what they landed on.
+  World& world = *s.world;
+  s.index.refresh(world);
+  s.controls.refresh(world, s.index, s.frame);
+  for (Pointer& p : s.pointers.all()) {
+    if (!p.pressed || p.owner != Pointer::Owner::None) continue;
+    // In drawing order, topmost first.
+    if (s.hud.hit(p.pos)) {
+      p.owner = Pointer::Owner::Overlay;
+    } else if (int h = s.ui.hit(p.pos); h != UiPainter::kNone) {
+      p.owner = Pointer::Owner::Ui;  // a panel that only swallows the press has no target
+      p.target = h;
+    } else if (int c = s.controls.hit(p.pos, s.frame); c != -1) {
+      p.owner = c == TouchControls::kStick ? Pointer::Owner::Stick : Pointer::Owner::Action;
+      p.target = c;
+    } else {
+      p.owner = Pointer::Owner::Orbit;
+    }
+  }
+  for (Pointer& p : s.pointers.all()) {
+    if (p.owner == Pointer::Owner::Ui) s.ui.handle(p, s.rec);
+    if (p.owner == Pointer::Owner::Overlay) s.hud.handle(s.index, p, s.rec);
+  }
+  // A script owns the input while it drives the game.
+  if (!s.scripted) s.controls.apply(world, s.pointers.all(), s.frame, s.pad, dt);
+
+  if (step) {
+    if (s.rec) s.rec->frame(world);
+    world.step(dt);
+    ++s.frames;
+  }
+
+  if (float v = world.device().listenerVolume(); v != s.volume) {
+    world.audio().setMasterVolume(v);
+    s.volume = v;
+  }
+  s.index.refresh(world);
+  s.controls.refresh(world, s.index, s.frame);
+  const float shake = s.hud.update(world, dt);
+  s.renderer.draw(world, s.index, s.drawW, s.drawH, s.winW, s.winH, shake);
+  draw();
+
+  if (options_.frames >= 0 && s.frames >= options_.frames) s.running = false;
+  if (!s.running && !options_.screenshot.empty()) {
+    glFinish();
+    if (!Screenshot::capture(options_.screenshot, s.drawW, s.drawH)) {
+      world.log().error("could not write the screenshot " + options_.screenshot.string());
+      if (s.exitCode == 0) s.exitCode = 1;
+    }
+  }
+  SDL_GL_SwapWindow(s.window);
+  // The frame's own work, drawing finished, without the wait for the display.
+  glFinish();
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / s.freq;
+  s.workTotal += spent;
+  s.workMax = std::max(s.workMax, spent);
+  return s.running;
+}
+
+// The screen-space layers over the scene.
+void WindowApp::draw() {
+  State& s = *s_;
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+  // The controls lie under the scene's UI: a fade or a panel covers them.
+  LayoutReport* report = s.reporting ? &s.layout : nullptr;
+  if (report) s.layout.clear(Vec2{static_cast<float>(s.winW), static_cast<float>(s.winH)});
+  s.hud.drawWorldLabels(s.index, s.renderer, dl, s.frame, report);
+  s.controls.draw(dl, s.pointers.all(), s.frame, report);
+  s.ui.draw(*s.world, s.index, dl, s.frame, report);
+  s.hud.drawTop(s.index, dl, s.frame);
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  s.pointers.endFrame();
+}
+
+int WindowApp::finish() {
+  State& s = *s_;
+  if (s.world) {
+    if (s.rec) s.rec->end(*s.world);
+    if (s.frames > 0) {
+      const double secs = static_cast<double>(SDL_GetPerformanceCounter() - s.started) / s.freq;
+      std::fprintf(stderr,
+                   "window: %ld frames in %.2f s, %.2f ms a frame; work %.2f ms a frame, at most %.2f ms\n",
+                   s.frames, secs, 1000.0 * secs / static_cast<double>(s.frames),
+                   1000.0 * s.workTotal / static_cast<double>(s.frames), 1000.0 * s.workMax);
+    }
+    if (s.reporting && !writeLayoutReport(options_.layoutReport, s.layout, s.index, s.renderer, s.frame)) {
+      s.world->log().error("could not write the layout report " + options_.layoutReport.string());
+      if (s.exitCode == 0) s.exitCode = 1;
+    }
+    if (s.pad) SDL_GameControllerClose(s.pad);
+    s.pad = nullptr;
+    s.renderer.shutdown();
+    s.world = nullptr;
+    s.game.reset();
+  }
+  if (s.imgui) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    s.imgui = false;
+  }
+  if (s.gl) SDL_GL_DeleteContext(s.gl);
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.gl = nullptr;
+  s.window = nullptr;
+  if (s.sdl) SDL_Quit();
+  s.sdl = false;
+  return s.exitCode;
 }
 
 }  // namespace sf

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "app/runner/app_options.h"
+
+union SDL_Event;
 
 namespace sf {
 
@@ -12,11 +16,31 @@ int runWindow(const AppOptions& options);
 
 class WindowApp {
  public:
-  explicit WindowApp(AppOptions options) : options_(std::move(options)) {}
+  explicit WindowApp(AppOptions options);
+  ~WindowApp();
+  WindowApp(const WindowApp&) = delete;
+  WindowApp& operator=(const WindowApp&) = delete;
+
+  // start(), frame() at the display's rate until it says stop, then finish().
   int run();
 
+  // Opens the window and boots the game; false when the run cannot go on.
+  bool start();
+  // One frame: the events, the script, the game's step, the drawing and the
+  // swap. False once the run is over (closed, script ended, --frames reached).
+  // A browser's main loop calls this; it does not wait for the display.
+  bool frame();
+  // Ends the run: the recording, the layout report, the window. The exit code.
+  int finish();
+
  private:
+  struct State;
+  void translate(const SDL_Event& e);
+  void relaunched();
+  void draw();
+
   AppOptions options_;
+  std::unique_ptr<State> s_;
 };
 
 }  // namespace sf
