@@ -37,7 +37,7 @@ class Scratch {
     // Millions of refused inputs: the log keeps them, nothing is printed.
     spdlog::set_level(spdlog::level::off);
     fs::remove_all(dir_);
-    for (const char* sub : {"scenes", "templates", "animators", "cutscenes"}) {
+    for (const char* sub : {"scenes", "bases", "templates", "animators", "cutscenes"}) {
       fs::create_directories(dir_ / sub);
       for (const auto& e : fs::directory_iterator(shippedContent() / sub))
         fs::create_symlink(e.path(), dir_ / sub / e.path().filename());

@@ -15,6 +15,9 @@ namespace sf {
 
 namespace {
 
+// `{append: [...]}`: calls added to an event's list instead of replacing it.
+bool isAppend(const YAML::Node& v) { return v.IsMap() && v["append"]; }
+
 bool isObjectKey(std::string_view k) {
   static constexpr std::array<std::string_view, 11> kKeys{"name",     "tag",      "layer",    "active",
                                                           "position", "rotation", "scale",    "components",
@@ -104,14 +107,26 @@ class SceneLoader::PathIndex {
   std::unordered_map<Key, SceneObject*, KeyHash> child_;
 };
 
-SceneLoader::SceneLoader(World& world, ContentReader& reader, Factory factory, TemplateSource templates)
-    : world_(world), reader_(reader), factory_(std::move(factory)), templates_(std::move(templates)) {}
+SceneLoader::SceneLoader(World& world, ContentReader& reader, Factory factory, TemplateSource templates,
+                         BaseSource bases)
+    : world_(world),
+      reader_(reader),
+      file_(&reader),
+      factory_(std::move(factory)),
+      templates_(std::move(templates)),
+      bases_(std::move(bases)) {}
 
-int SceneLoader::lineOf(const YAML::Node& n) const { return reader_.lineOf(n); }
+SceneLoader::~SceneLoader() = default;
 
-void SceneLoader::error(int line, std::string_view text) { reader_.error(line, text); }
+int SceneLoader::lineOf(const YAML::Node& n) const { return file_->lineOf(n); }
 
-int SceneLoader::errorCount() const { return reader_.errorCount(); }
+void SceneLoader::error(int line, std::string_view text) { file_->error(line, text); }
+
+int SceneLoader::errorCount() const {
+  int n = reader_.errorCount();
+  for (const auto& f : baseFiles_) n += f->errorCount();
+  return n;
+}
 
 bool SceneLoader::withinBudget(std::size_t more, int line) {
   if (overBudget_) return false;
@@ -124,28 +139,31 @@ bool SceneLoader::withinBudget(std::size_t more, int line) {
 
 // ---- building ---------------------------------------------------------------
 
-void SceneLoader::buildScene() {
-  const YAML::Node& doc = reader_.document();
+const YAML::Node SceneLoader::objectList(std::string_view what) {
+  const YAML::Node& doc = file_->document();
   if (doc.IsNull()) {
-    error(1, "expected a map with an 'objects' list, got an empty scene");
-    return;
+    error(1, "expected a map with an 'objects' list, got an empty " + std::string(what));
+    return {};
   }
   if (!doc.IsMap()) {
     error(lineOf(doc), "expected a map with an 'objects' list, got " + describe(doc));
-    return;
+    return {};
   }
   for (const auto& kv : doc) {
     if (kv.first.Scalar() != "objects")
       error(lineOf(kv.first), "expected 'objects', got \"" + kv.first.Scalar() + "\"");
   }
   const YAML::Node objects = doc["objects"];
-  if (objects && !objects.IsNull()) {
-    if (!objects.IsSequence()) {
-      error(lineOf(objects), "expected a list of objects, got " + describe(objects));
-    } else {
-      for (const YAML::Node& entry : objects) buildEntry(entry, nullptr);
-    }
+  if (!objects || objects.IsNull()) return {};
+  if (!objects.IsSequence()) {
+    error(lineOf(objects), "expected a list of objects, got " + describe(objects));
+    return {};
   }
+  return objects;
+}
+
+void SceneLoader::buildScene() {
+  for (const YAML::Node& entry : objectList("scene")) buildListEntry(entry);
   resolve();
   // Everything is built and referenced: components read the content their
   // fields name, so its errors show now, also on objects that start inactive.
@@ -176,6 +194,100 @@ SceneObject* SceneLoader::buildTemplate() {
   if (root) templateRootName_ = root->name();
   resolve();
   return root;
+}
+
+void SceneLoader::buildListEntry(const YAML::Node& n) {
+  if (n.IsMap() && n["include"]) {
+    buildInclude(n);
+  } else {
+    buildEntry(n, nullptr);
+  }
+}
+
+void SceneLoader::buildInclude(const YAML::Node& n) {
+  file_->onlyKeys(n, {"include", "roots"}, "an include");
+  const YAML::Node name = n["include"];
+  if (!name.IsScalar()) {
+    error(lineOf(name), "expected the name of a base in content/bases, got " + describe(name));
+    return;
+  }
+  const std::string& base = name.Scalar();
+  if (std::find(including_.begin(), including_.end(), base) != including_.end()) {
+    std::string chain;
+    for (const std::string& b : including_) chain += b + " > ";
+    error(lineOf(name), "expected a base that does not include itself, got " + chain + base);
+    return;
+  }
+  std::unique_ptr<ContentReader> read = bases_ ? bases_(base) : nullptr;
+  if (!read) {
+    error(lineOf(name), "expected a base in content/bases, got \"" + base + "\"");
+    return;
+  }
+  YAML::Node roots = n["roots"];
+  if (roots && !roots.IsNull() && !roots.IsMap()) {
+    error(lineOf(roots), "expected the roots to amend by name (a map), got " + describe(roots));
+    roots = YAML::Node();
+  }
+  ContentReader* outer = file_;
+  const int outerLayer = layer_;
+  ContentReader& file = *baseFiles_.emplace_back(std::move(read));
+  if (file.document().IsNull() && file.errorCount() > 0) return;  // refused, and said so
+  // Amendments by root name, each used once: the first root of that name.
+  struct Amend {
+    std::string name;
+    YAML::Node key, keys;
+    bool used = false;
+  };
+  std::vector<Amend> amend;
+  if (roots && roots.IsMap()) {
+    for (const auto& kv : roots) amend.push_back({kv.first.Scalar(), kv.first, kv.second});
+  }
+  including_.push_back(base);
+  file_ = &file;
+  layer_ = ++layers_;
+  const int baseLayer = layer_;
+  for (const YAML::Node& entry : objectList("base")) {
+    const std::size_t from = built_.size();
+    buildListEntry(entry);
+    const std::size_t to = built_.size();
+    file_ = outer;
+    layer_ = outerLayer;
+    for (std::size_t i = from; i < to && !amend.empty(); ++i) {
+      auto* o = static_cast<SceneObject*>(built_[i].object());
+      if (!o || o->parent()) continue;
+      for (Amend& a : amend) {
+        if (a.used || a.name != o->name()) continue;
+        a.used = true;
+        amendRoot(a.keys, *o, "root " + a.name + " of base " + base);
+        break;
+      }
+    }
+    file_ = &file;
+    layer_ = baseLayer;
+  }
+  including_.pop_back();
+  file_ = outer;
+  layer_ = outerLayer;
+  for (const Amend& a : amend) {
+    if (!a.used) error(lineOf(a.key), "expected a root of base " + base + ", got \"" + a.name + "\"");
+  }
+}
+
+void SceneLoader::amendRoot(const YAML::Node& keys, SceneObject& root, std::string_view where) {
+  if (keys.IsNull()) return;
+  if (!keys.IsMap()) {
+    error(lineOf(keys),
+          "expected the keys of a template instance for " + std::string(where) + ", got " + describe(keys));
+    return;
+  }
+  file_->onlyKeys(
+      keys,
+      {"tag", "layer", "active", "position", "rotation", "scale", "overrides", "components", "children"},
+      where);
+  applyObjectKeys(keys, root);
+  if (const YAML::Node o = keys["overrides"]) applyOverrides(o, root, where, root.name());
+  if (const YAML::Node c = keys["components"]) buildComponents(c, root);
+  if (const YAML::Node c = keys["children"]) buildChildren(c, root);
 }
 
 SceneObject* SceneLoader::buildEntry(const YAML::Node& n, SceneObject* parent) {
@@ -330,12 +442,24 @@ void SceneLoader::applyFields(const YAML::Node& map, Component& c, const ClassIn
       error(lineOf(kv.first), "expected a field of " + cls.name + ", got \"" + key + "\"");
       continue;
     }
-    if (!written_.insert({&c, f}).second) {
-      error(lineOf(kv.first), "expected each field once, got " + cls.name + "." + key + " again");
-      continue;
+    const Written field{&c, f};
+    if (auto [at, fresh] = written_.try_emplace(field, layer_); !fresh) {
+      if (at->second == layer_) {
+        error(lineOf(kv.first), "expected each field once, got " + cls.name + "." + key + " again");
+        continue;
+      }
+      // A scene's value over its base's; appended calls keep the base's.
+      at->second = layer_;
+      if (!isAppend(kv.second)) dropPending(field);
     }
+    owner_ = field;
     parseValue(*f->type, cls.addressOf(c, *f), kv.second, cls.name + "." + key);
   }
+}
+
+void SceneLoader::dropPending(const Written& field) {
+  std::erase_if(refs_, [&](const PendingRef& r) { return r.owner == field; });
+  std::erase_if(calls_, [&](const PendingCall& c) { return c.owner == field; });
 }
 
 void SceneLoader::parseValue(const TypeInfo& t, void* p, const YAML::Node& v, std::string_view what) {
@@ -343,6 +467,10 @@ void SceneLoader::parseValue(const TypeInfo& t, void* p, const YAML::Node& v, st
   auto bad = [&](std::string_view expected) {
     error(line, "expected " + std::string(expected) + " for " + std::string(what) + ", got " + describe(v));
   };
+  if (t.kind != Kind::Event && isAppend(v) && !(t.kind == Kind::Struct && t.structInfo->field("append"))) {
+    error(line, "expected append only on an event (a list of calls), got it on " + std::string(what));
+    return;
+  }
   switch (t.kind) {
     case Kind::Bool:
       if (!decode(v, *static_cast<bool*>(p))) bad("true or false");
@@ -402,7 +530,7 @@ void SceneLoader::parseValue(const TypeInfo& t, void* p, const YAML::Node& v, st
         r->reset();
       } else if (v.IsScalar() && isObjectPath(v.Scalar())) {
         r->reset();
-        refs_.push_back({r, &t, v.Scalar(), line});
+        refs_.push_back({r, &t, v.Scalar(), file_, line, owner_});
       } else {
         bad("an absolute path \"/Root/Child\", \"template:NAME\" or null");
       }
@@ -443,8 +571,14 @@ void SceneLoader::parseValue(const TypeInfo& t, void* p, const YAML::Node& v, st
   }
 }
 
-void SceneLoader::parseEvent(SceneEvent& e, const YAML::Node& v, std::string_view what) {
-  e.calls().clear();
+void SceneLoader::parseEvent(SceneEvent& e, const YAML::Node& given, std::string_view what) {
+  YAML::Node v = given;
+  if (isAppend(given)) {
+    file_->onlyKeys(given, {"append"}, what);
+    v = given["append"];
+  } else {
+    e.calls().clear();
+  }
   if (v.IsNull()) return;
   if (!v.IsSequence()) {
     error(lineOf(v), "expected a list of calls for " + std::string(what) + ", got " + describe(v));
@@ -504,7 +638,8 @@ void SceneLoader::parseEvent(SceneEvent& e, const YAML::Node& v, std::string_vie
       }
     }
     e.addCall(std::move(call));
-    calls_.push_back({&e, e.calls().size() - 1, target.Scalar(), std::move(argPath), hasArgPath, line});
+    calls_.push_back(
+        {&e, e.calls().size() - 1, target.Scalar(), std::move(argPath), hasArgPath, file_, line, owner_});
   }
 }
 
@@ -531,14 +666,14 @@ SceneObject* SceneLoader::buildInstance(const YAML::Node& n, SceneObject* parent
   if (!withinBudget(countTree(*tmpl), lineOf(tname))) return nullptr;
   SceneObject& root = copyTree(*tmpl, parent);
   applyObjectKeys(n, root);
-  if (const YAML::Node o = n["overrides"]) applyOverrides(o, root, name, tmpl->name());
+  if (const YAML::Node o = n["overrides"]) applyOverrides(o, root, "template " + name, tmpl->name());
   if (const YAML::Node c = n["components"]) buildComponents(c, root);
   if (const YAML::Node c = n["children"]) buildChildren(c, root);
   return &root;
 }
 
-void SceneLoader::applyOverrides(const YAML::Node& map, SceneObject& root, std::string_view templateName,
-                                 const std::string& tmplRootName) {
+void SceneLoader::applyOverrides(const YAML::Node& map, SceneObject& root, std::string_view where,
+                                 const std::string& rootName) {
   if (map.IsNull()) return;
   if (!map.IsMap()) {
     error(lineOf(map), "expected overrides by path (a map), got " + describe(map));
@@ -554,8 +689,8 @@ void SceneLoader::applyOverrides(const YAML::Node& map, SceneObject& root, std::
       std::string_view rel = path;
       if (rel.starts_with("./")) rel.remove_prefix(2);
       // Also as written inside the template file: "/TemplateRoot/Child".
-      const std::string prefix = "/" + tmplRootName + "/";
-      if (rel == "/" + tmplRootName) {
+      const std::string prefix = "/" + rootName + "/";
+      if (rel == "/" + rootName) {
         target = &root;
       } else if (rel.starts_with(prefix)) {
         target = root.findChild(rel.substr(prefix.size()));
@@ -564,8 +699,7 @@ void SceneLoader::applyOverrides(const YAML::Node& map, SceneObject& root, std::
       }
     }
     if (!target) {
-      error(lineOf(kv.first),
-            "expected a path inside template " + std::string(templateName) + ", got \"" + path + "\"");
+      error(lineOf(kv.first), "expected a path inside " + std::string(where) + ", got \"" + path + "\"");
       continue;
     }
     if (!kv.second.IsMap()) {
@@ -581,8 +715,8 @@ void SceneLoader::applyOverrides(const YAML::Node& map, SceneObject& root, std::
       }
       Component* c = target->getComponent(*cls);
       if (!c) {
-        error(lineOf(ckv.first), "expected a " + type + " on \"" + path + "\" of template " +
-                                     std::string(templateName) + ", got none");
+        error(lineOf(ckv.first),
+              "expected a " + type + " on \"" + path + "\" of " + std::string(where) + ", got none");
         continue;
       }
       applyFields(ckv.second, *c, *cls, false);
@@ -627,6 +761,7 @@ void SceneLoader::resolve() {
     }
   }
   for (const PendingRef& r : refs_) {
+    file_ = r.file;
     // "/Root/Child@Type" names one component of an object that carries several.
     std::string_view path = r.path, typeName;
     if (const auto at = path.rfind('@'); r.type->kind == Kind::Component && at != std::string_view::npos &&
@@ -649,10 +784,12 @@ void SceneLoader::resolve() {
     } else if (Component* c = o->getComponent(*cls); c && r.type->holds(c)) {
       r.slot->assign(c);
     } else {
-      error(r.line, "expected \"" + std::string(path) + "\" to carry a " + cls->name + " of the field's type, got none");
+      error(r.line, "expected \"" + std::string(path) + "\" to carry a " + cls->name +
+                        " of the field's type, got none");
     }
   }
   for (const PendingCall& pc : calls_) {
+    file_ = pc.file;
     SceneEvent::Call& call = pc.event->calls()[pc.index];
     if (SceneObject* o = lookup(index, pc.target, pc.line)) {
       call.target = o;
@@ -664,6 +801,7 @@ void SceneLoader::resolve() {
       if (SceneObject* a = lookup(index, pc.argPath, pc.line)) call.arg.o = a;
     }
   }
+  file_ = &reader_;
   refs_.clear();
   calls_.clear();
   written_.clear();

@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,15 +28,25 @@ class ContentReader;
 // operation, references are resolved once all objects exist, and only then
 // are the objects woken in file order. Content errors go to the file's
 // ContentReader and the faulty entry is skipped.
+//
+// A scene may include a base (`- include: level`): the base's objects are
+// built in its place as roots of the scene, each amended right after it is
+// built by the scene's `roots: {Name: {...}}` entry, which takes the keys of
+// a template instance. A value the scene gives replaces the base's.
 class SceneLoader {
  public:
   // Makes a dormant object under `parent` (nullptr: a root of the context).
   using Factory = std::function<SceneObject&(std::string name, SceneObject* parent)>;
   // The root of a template by name, loaded on first use; nullptr if missing.
   using TemplateSource = std::function<const SceneObject*(std::string_view name)>;
+  // The file of a base by name, parsed (a refused file reports its own
+  // error and has no document); nullptr when there is no such base.
+  using BaseSource = std::function<std::unique_ptr<ContentReader>(std::string_view name)>;
 
   // `reader` holds the parsed file and takes its errors.
-  SceneLoader(World& world, ContentReader& reader, Factory factory, TemplateSource templates);
+  SceneLoader(World& world, ContentReader& reader, Factory factory, TemplateSource templates,
+              BaseSource bases = {});
+  ~SceneLoader();
 
   // Builds every entry of the scene document's `objects` list and resolves
   // references against the whole world (absolute paths from the roots).
@@ -49,11 +60,15 @@ class SceneLoader {
   const std::vector<RefBase>& built() const { return built_; }
 
  private:
+  // The field a value is written to: a later layer's write replaces it.
+  using Written = std::pair<const Component*, const FieldInfo*>;
   struct PendingRef {
     RefBase* slot;
     const TypeInfo* type;
     std::string path;
+    ContentReader* file;
     int line;
+    Written owner;
   };
   struct PendingCall {
     SceneEvent* event;
@@ -61,19 +76,28 @@ class SceneLoader {
     std::string target;
     std::string argPath;  // for operations taking an object
     bool hasArgPath;
+    ContentReader* file;
     int line;
+    Written owner;
   };
 
+  const YAML::Node objectList(std::string_view what);
+  void buildListEntry(const YAML::Node& n);
+  void buildInclude(const YAML::Node& n);
+  void amendRoot(const YAML::Node& keys, SceneObject& root, std::string_view where);
   SceneObject* buildEntry(const YAML::Node& n, SceneObject* parent);
   SceneObject* buildInstance(const YAML::Node& n, SceneObject* parent);
   void applyObjectKeys(const YAML::Node& n, SceneObject& o);
   void buildComponents(const YAML::Node& list, SceneObject& o);
   void buildChildren(const YAML::Node& list, SceneObject& o);
   void applyFields(const YAML::Node& map, Component& c, const ClassInfo& cls, bool skipType);
-  void applyOverrides(const YAML::Node& map, SceneObject& root, std::string_view templateName,
-                      const std::string& tmplRootName);
+  // `where` names the copy in messages ("template crate"); `rootName` is
+  // the root's name as paths inside it are written ("/Root/Child").
+  void applyOverrides(const YAML::Node& map, SceneObject& root, std::string_view where,
+                      const std::string& rootName);
   void parseValue(const TypeInfo& t, void* p, const YAML::Node& v, std::string_view what);
   void parseEvent(SceneEvent& e, const YAML::Node& v, std::string_view what);
+  void dropPending(const Written& field);
   SceneObject& copyTree(const SceneObject& src, SceneObject* parent);
   void resolve();
   class PathIndex;
@@ -86,23 +110,30 @@ class SceneLoader {
 
   World& world_;
   ContentReader& reader_;
+  ContentReader* file_;  // the file being read: the scene's or a base's
   Factory factory_;
   TemplateSource templates_;
+  BaseSource bases_;
+  std::vector<std::unique_ptr<ContentReader>> baseFiles_;
+  std::vector<std::string> including_;   // the bases being built, outermost first
   SceneObject* templateRoot_ = nullptr;  // set while building a template
   std::string templateRootName_;
   bool overBudget_ = false;     // the rest of the file is skipped
   std::vector<RefBase> built_;  // in file order
   std::vector<PendingRef> refs_;
   std::vector<PendingCall> calls_;
-  // (component, field) pairs written by this file: a second write is refused,
-  // it would leave pending references pointing into a resized list.
-  using Written = std::pair<const Component*, const FieldInfo*>;
+  // The layer of each field written: one per file, a base's under the
+  // scene's. A second write in one layer is a mistake; a later layer's
+  // replaces the value, dropping what was pending in the old one.
   struct WrittenHash {
     std::size_t operator()(const Written& w) const noexcept {
       return std::hash<const void*>{}(w.first) ^ (std::hash<const void*>{}(w.second) << 1);
     }
   };
-  std::unordered_set<Written, WrittenHash> written_;
+  std::unordered_map<Written, int, WrittenHash> written_;
+  Written owner_{};  // the field being read
+  int layer_ = 0;
+  int layers_ = 0;
 };
 
 }  // namespace sf

@@ -49,6 +49,16 @@ struct SceneManager::Impl {
   std::filesystem::path sceneFile(const std::string& name) const {
     return contentDir / "scenes" / (name + ".yaml");
   }
+  // A base that scenes include, read afresh for each load.
+  std::unique_ptr<ContentReader> base(std::string_view name, Log& log) const {
+    if (!isPlainName(name)) return nullptr;
+    const std::filesystem::path file = contentDir / "bases" / (std::string(name) + ".yaml");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    auto reader = std::make_unique<ContentReader>(log, label(file));
+    reader->parseFile(file);
+    return reader;
+  }
 };
 
 SceneManager::SceneManager(World& world) : impl_(std::make_unique<Impl>()), world_(world) {
@@ -140,7 +150,8 @@ bool SceneManager::build(ContentReader& reader, bool additive, const std::string
       [this](std::string name, SceneObject* parent) -> SceneObject& {
         return world_.createDormant(std::move(name), parent);
       },
-      [this](std::string_view name) { return findTemplate(name); });
+      [this](std::string_view name) { return findTemplate(name); },
+      [this](std::string_view name) { return impl_->base(name, world_.log()); });
   loader.buildScene();
   impl_->errors += loader.errorCount();
   if (!additiveName.empty()) {

@@ -40,7 +40,7 @@ struct Fixture : ::testing::Test {
 
 TEST_F(Fixture, BuildListNamesAndIndices) {
   auto& s = world->scenes();
-  EXPECT_EQ(s.buildCount(), 6);
+  EXPECT_EQ(s.buildCount(), 8);
   EXPECT_EQ(s.buildIndexOf("second"), 1);
   EXPECT_EQ(s.buildIndexOf("extra_env"), -1);
   EXPECT_EQ(s.sceneName(0), "good");
@@ -211,6 +211,61 @@ TEST_F(Fixture, ContentErrorsNameFileAndLine) {
   EXPECT_EQ(probe("/A").onHit.calls()[0].target.get(), nullptr);
   probe("/A").fire();
   EXPECT_EQ(probe("/A").hits, 0);
+}
+
+// A base's roots are the scene's, in file order, each amended as it is
+// built; the scene's values replace the base's, appended calls follow them.
+TEST_F(Fixture, IncludedBaseIsAmendedByTheScene) {
+  ASSERT_TRUE(world->scenes().loadScene(6));
+  EXPECT_EQ(world->scenes().lastErrorCount(), 0);
+  std::vector<std::string> roots;
+  for (const SceneObject* r : world->roots()) roots.push_back(r->name());
+  EXPECT_EQ(roots, (std::vector<std::string>{"First", "Hub", "Spoke", "Inner", "Last"}));
+  SceneObject* hub = world->find("/Hub");
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(hub->transform().localPosition, Vec3(1, 2, 3));
+  EXPECT_NE(world->find("/Hub/Added"), nullptr);
+  EXPECT_NE(world->find("/Spoke/Lid"), nullptr);
+  Probe& p = probe("/Hub");
+  EXPECT_EQ(p.count, 5);
+  ASSERT_EQ(p.objs.size(), 1u);
+  EXPECT_EQ(p.objs[0].get(), world->find("/First"));
+  ASSERT_EQ(p.onHit.calls().size(), 2u);
+  EXPECT_EQ(p.onHit.calls()[0].target.get(), world->find("/Spoke"));
+  EXPECT_EQ(p.onHit.calls()[1].target.get(), world->find("/First"));
+  // A root of a base that the base includes is amended too.
+  EXPECT_EQ(world->find("/Inner")->tag(), "Deep");
+  EXPECT_EQ(probe("/Inner").label, "inner");
+  EXPECT_EQ(probe("/Inner").target.get(), world->find("/First"));
+}
+
+TEST_F(Fixture, IncludeErrorsNameFileAndLine) {
+  ASSERT_TRUE(world->scenes().loadScene(7));
+  const struct {
+    const char* file;
+    int line;
+    const char* text;
+  } cases[] = {
+      {"scenes/bad_include", 2, "expected a base in content/bases, got \"no_such_base\""},
+      {"bases/loop_b", 2, "expected a base that does not include itself, got loop_a > loop_b > loop_a"},
+      {"scenes/bad_include", 6, "expected a root of base rig, got \"Nobody\""},
+      {"scenes/bad_include", 8,
+       "expected tag, layer, active, position, rotation, scale, overrides, components or children in root "
+       "Hub of base rig, got \"name\""},
+      {"scenes/bad_include", 10, "expected append only on an event (a list of calls), got it on Probe.count"},
+      {"bases/inner", 4, "expected an object at path \"/Nowhere\""},
+      {"scenes/bad_include", 14, "expected append in Probe.onHit, got \"extra\""},
+      {"scenes/bad_include", 15, "expected the name of a base in content/bases, got a list of 1"},
+      {"bases/broken", 3, "expected valid YAML"},
+      {"scenes/bad_include", 19, "expected an object key"},
+  };
+  for (const auto& c : cases) {
+    const std::string want = std::string(c.file) + ".yaml:" + std::to_string(c.line) + ": " + c.text;
+    EXPECT_TRUE(logged(want)) << want;
+  }
+  // The appended call still went in.
+  EXPECT_EQ(probe("/A").onHit.calls().size(), 1u);
+  EXPECT_NE(world->find("/Hub"), nullptr);
 }
 
 TEST_F(Fixture, UnparsableFileIsRefusedAndSceneKept) {

@@ -79,7 +79,7 @@ TEST(ClipSynthTest, EveryClipTheContentNamesHasAFittingSound) {
       for (const auto& e : n) walk(e, file);
     }
   };
-  for (const char* folder : {"scenes", "templates"}) {
+  for (const char* folder : {"scenes", "bases", "templates"}) {
     for (const auto& f : std::filesystem::directory_iterator(content / folder)) {
       if (f.path().extension() != ".yaml") continue;
       walk(YAML::LoadFile(f.path().string()), f.path().filename().string());
