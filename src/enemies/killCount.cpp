@@ -1,6 +1,6 @@
 #include "enemies/killCount.h"
 
-#include "level/NumberText.h"
+#include "platform/number_text.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 

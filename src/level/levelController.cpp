@@ -1,7 +1,7 @@
 #include "level/levelController.h"
 
-#include "level/NumberText.h"
 #include "level/shooterGameController.h"
+#include "platform/number_text.h"
 #include "platform/packages/Character.h"
 #include "platform/packages/RangedWeapon.h"
 #include "platform/ui.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/number_text.h"
 #include "platform/scene_object.h"
 
 namespace sf {
@@ -32,14 +33,6 @@ bool wholeNumber(std::string_view t, int& out) {
   auto [p, ec] = std::from_chars(t.data(), end, out);
   return !t.empty() && ec == std::errc() && p == end;
 }
-bool decimal(std::string_view t, float& out) {
-  const char* end = t.data() + t.size();
-  float v = 0.0f;
-  auto [p, ec] = std::from_chars(t.data(), end, v);
-  if (t.empty() || ec != std::errc() || p != end || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
 }  // namespace
 
 bool isObjectPath(std::string_view t) {
@@ -57,7 +50,7 @@ bool parseArg(std::string_view t, ArgKind kind, Arg& out) {
       a.f = static_cast<float>(a.i);
       break;
     case ArgKind::Float:
-      if (!decimal(t, a.f)) return false;
+      if (!parseFloat(t, a.f)) return false;
       break;
     case ArgKind::Bool:
       if (t != "true" && t != "false") return false;
