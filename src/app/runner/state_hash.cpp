@@ -26,6 +26,8 @@ struct Hasher {
   void pod(const T& v) {
     bytes(&v, sizeof v);
   }
+  // A count as 8 bytes, so 32-bit builds (the browser's) hash alike.
+  void count(std::size_t n) { pod(static_cast<std::uint64_t>(n)); }
   void ref(const Object* o) {
     if (auto* so = dynamic_cast<const SceneObject*>(o)) {
       text(so->path());
@@ -70,7 +72,7 @@ struct Hasher {
         break;
       case Kind::List: {
         const std::size_t n = t.listSize(p);
-        pod(n);
+        count(n);
         for (std::size_t i = 0; i < n; ++i) value(*t.element, t.listAt(p, i));
         break;
       }
@@ -78,7 +80,7 @@ struct Hasher {
         for (const FieldInfo& f : t.structInfo->fields) value(*f.type, f.address(p));
         break;
       case Kind::Event:
-        pod(static_cast<SceneEvent*>(p)->calls().size());
+        count(static_cast<SceneEvent*>(p)->calls().size());
         break;
     }
   }
