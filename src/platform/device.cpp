@@ -3,12 +3,24 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 
 #include "platform/log.h"
 
 extern char** environ;
+
+#ifdef __EMSCRIPTEN__
+// In the page a link opens in a new tab of the player's browser; the tap that
+// asked for it lets the page open one.
+EM_JS(void, sf_open_in_browser, (const char* url), {
+  if (typeof window !== "undefined") window.open(UTF8ToString(url), "_blank", "noopener");
+});
+#endif
 
 namespace sf {
 
@@ -57,6 +69,10 @@ bool Device::openLink(std::string_view url, Log& log) {
     return true;
   }
   std::string arg(url);
+#ifdef __EMSCRIPTEN__
+  sf_open_in_browser(arg.c_str());
+  return true;
+#else
   char opener[] = "xdg-open";
   char* argv[] = {opener, arg.data(), nullptr};
   pid_t pid = 0;
@@ -67,6 +83,7 @@ bool Device::openLink(std::string_view url, Log& log) {
   openers_.push_back(pid);
   reapOpeners();
   return true;
+#endif
 }
 
 // The opener exits soon after it hands the link on; reaping without waiting
