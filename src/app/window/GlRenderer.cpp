@@ -2,8 +2,7 @@
 
 #include "app/window/SceneIndex.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <SDL_opengl.h>
+#include "app/window/GlApi.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,7 +33,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Metres from the eye beyond which spheres, capsules and cylinders are drawn coarse.
 constexpr float kCoarseBeyond = 14.0f;
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = SF_GLSL_VERSION R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -54,7 +53,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = SF_GLSL_VERSION R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec3 vLocal;

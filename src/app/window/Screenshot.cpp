@@ -1,7 +1,6 @@
 #include "app/window/Screenshot.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <SDL_opengl.h>
+#include "app/window/GlApi.h"
 
 #include <algorithm>
 #include <array>
