@@ -22,8 +22,13 @@ add_custom_target(sf_audio_clips DEPENDS ${SF_CLIP_FILES})
 
 file(GLOB SF_WINDOW_SRC CONFIGURE_DEPENDS src/app/window/*.cpp)
 target_sources(swordfight PRIVATE ${SF_WINDOW_SRC})
+# Where the running game reads them: here, or in the page where
+# cmake/web.cmake packs them.
+if(NOT SF_GAME_AUDIO_DIR)
+  set(SF_GAME_AUDIO_DIR ${SF_GENERATED_AUDIO_DIR})
+endif()
 target_compile_definitions(swordfight PRIVATE SF_HAVE_WINDOW=1
-  SF_GENERATED_AUDIO_DIR="${SF_GENERATED_AUDIO_DIR}")
+  SF_GENERATED_AUDIO_DIR="${SF_GAME_AUDIO_DIR}")
 target_link_libraries(swordfight PRIVATE PkgConfig::SF_IMGUI PkgConfig::SF_SDL OpenGL::GL ${CMAKE_DL_LIBS})
 add_dependencies(swordfight sf_audio_clips)
 
