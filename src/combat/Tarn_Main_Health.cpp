@@ -80,20 +80,24 @@ void Tarn_Main_Health::Bloodflood(Vec3 _prevMarkerPos, Vec3 _hitPos) {
 }
 
 void Tarn_Main_Health::ApplyDamage(int _dmg) {
-  const bool wasAlive = _health > 0;
+  // Dead once it has died and nothing has raised its health since; a body
+  // left at 0 that never died dies at its first blow.
+  const bool wasDead = dead_ && _health <= 0;
   // Wide arithmetic: no overflow for any pair of ints.
   const std::int64_t r = std::int64_t{_health} - std::int64_t{_dmg};
   _health = static_cast<int>(std::clamp<std::int64_t>(r, 0, std::numeric_limits<int>::max()));
   const Vec3 at = hitPointSet_ ? hitPoint_ : transform().position();
   hitPointSet_ = false;
-  if (wasAlive && _dmg >= 0) damaged.emit(_dmg, at);
+  if (!wasDead && _dmg >= 0) damaged.emit(_dmg, at);
   if (r >= 1) {
+    dead_ = false;
     hurt();
     return;
   }
-  // Only the blow that takes the body from alive to 0 kills it: a corpse hit
-  // again spawns nothing and sends no second "Death".
-  if (wasAlive) die();
+  // A corpse hit again spawns nothing and sends no second "Death".
+  if (wasDead) return;
+  dead_ = true;
+  die();
 }
 
 void Tarn_Main_Health::hurt() {

@@ -76,6 +76,7 @@ class Tarn_Main_Health final : public Component {
   void die();
   Vec3 hitPoint_{0.0f};
   bool hitPointSet_ = false;
+  bool dead_ = false;
 };
 
 }  // namespace sf

@@ -37,24 +37,25 @@ TEST_P(HealthDamage, LeavesHealthAndReacts) {
   EXPECT_EQ(played("death"), c.deaths);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HealthDamage,
-                         ::testing::Values(DamageCase{"a blow of 0 still hurts", 50, 0, 50, true, 0},
-                                           DamageCase{"a blow that leaves health", 50, 20, 30, true, 0},
-                                           DamageCase{"exactly the health kills", 50, 50, 0, false, 1},
-                                           DamageCase{"more than the health stops at 0", 50, 80, 0, false, 1},
-                                           DamageCase{"a body never alive does not die", 0, 5, 0, false, 0},
-                                           DamageCase{"a negative blow heals and hurts", 10, -5, 15, true, 0},
-                                           DamageCase{"a negative blow revives", 0, -5, 5, true, 0},
-                                           DamageCase{"no overflow upwards", INT_MAX, INT_MIN, INT_MAX, true,
-                                                      0},
-                                           DamageCase{"no overflow downwards", 5, INT_MAX, 0, false, 1}),
-                         [](const auto& info) {
-                           std::string name = info.param.what;
-                           for (char& ch : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, HealthDamage,
+    ::testing::Values(DamageCase{"a blow of 0 still hurts", 50, 0, 50, true, 0},
+                      DamageCase{"a blow that leaves health", 50, 20, 30, true, 0},
+                      DamageCase{"exactly the health kills", 50, 50, 0, false, 1},
+                      DamageCase{"more than the health stops at 0", 50, 80, 0, false, 1},
+                      DamageCase{"a body left at 0 dies at its first blow", 0, 5, 0, false, 1},
+                      DamageCase{"a body left at 0 dies at a blow of 0", 0, 0, 0, false, 1},
+                      DamageCase{"a negative blow heals and hurts", 10, -5, 15, true, 0},
+                      DamageCase{"a negative blow revives", 0, -5, 5, true, 0},
+                      DamageCase{"no overflow upwards", INT_MAX, INT_MIN, INT_MAX, true, 0},
+                      DamageCase{"no overflow downwards", 5, INT_MAX, 0, false, 1}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
 
 TEST_F(MarkerTest, DeathStepsRunOncePerDeathAndAgainAfterARevival) {
   Tarn_Main_Health& h = body("Body", 10);
@@ -84,6 +85,20 @@ TEST_F(MarkerTest, DeathStepsRunOncePerDeathAndAgainAfterARevival) {
   frames(1);
   EXPECT_EQ(probe->deaths, 2);
   EXPECT_EQ(copiesOf("Corpse"), 2);
+}
+
+// A body whose health was never set dies at its first blow, and only once.
+TEST_F(MarkerTest, ABodyLeftAtZeroDiesOnce) {
+  Tarn_Main_Health& h = body("Body", 0);
+  h._SpawnOnDeath = &templateNamed("Corpse");
+  frames(1);
+  h.ApplyDamage(0);
+  h.ApplyDamage(0);
+  h.ApplyDamage(7);
+  frames(1);
+  EXPECT_EQ(h.object().getComponent<MessageProbe>()->deaths, 1);
+  EXPECT_EQ(copiesOf("Corpse"), 1);
+  EXPECT_EQ(played("death"), 1);
 }
 
 TEST_F(MarkerTest, DeathRemovesTheListedPartsAfterTheirDelays) {
