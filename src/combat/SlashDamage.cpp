@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/packages/Character.h"
 #include "platform/packages/DamageRecord.h"
+#include "platform/packages/MeleeInput.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 
@@ -42,6 +43,10 @@ void SlashDamage::triggerEnter(Collider& other) {
   record.damageValue = damageValue;
   record.sender = &object();
   record.hitPosition = transform().position();
+  // The combo's last blow is its heavy one.
+  if (const MeleeInput* m =
+          melee_.get(world(), [this] { return object().getComponentInParent<MeleeInput>(); }))
+    record.heavy = m->isAttacking && m->comboIndex + 1 == static_cast<int>(m->attackStates.size());
   // A limb collider may sit below the character's root.
   if (Character* ch = hit.getComponentInParent<Character>()) ch->takeDamage(record, true);
   if (audioSource && !HitClip.empty()) audioSource->playOneShot(HitClip);

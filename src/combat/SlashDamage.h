@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/cached_lookup.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
@@ -9,6 +10,7 @@
 namespace sf {
 
 class AudioSource;
+class MeleeInput;
 class Character;
 
 // On the trigger collider of the player's weapon: damages each "Enemy"
@@ -27,6 +29,9 @@ class SlashDamage final : public Component {
   void triggerEnter(Collider& other) override;
 
   static void reflect(ClassBuilder<SlashDamage>& c);
+
+ private:
+  CachedLookup<MeleeInput> melee_;
 };
 
 }  // namespace sf

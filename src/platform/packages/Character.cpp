@@ -64,9 +64,10 @@ void Character::takeDamage(const DamageRecord& record, bool hitReaction) {
     blocked = true;
   }
   currentHealth -= amount;
-  received(record, blocked);
+  received(record, blocked, amount);
   if (isDead) return;  // a listener may have killed us already
   if (auto* ai = object().getComponent<AICharacter>(); ai && attacker) ai->attackedBy(attacker);
+  if (lastDamage.heavy && !blocked && attacker && currentHealth > 0.0f) pushedBy(*attacker);
   if (currentHealth <= 0.0f) {
     die();
     return;
@@ -89,14 +90,27 @@ void Character::takeDamage(const DamageRecord& record, bool hitReaction) {
 }
 
 void Character::reportDamage(const DamageRecord& record) {
-  if (!isDead) received(record, false);
+  if (!isDead) received(record, false, static_cast<float>(record.damageValue));
 }
 
-void Character::received(const DamageRecord& record, bool blocked) {
+void Character::received(const DamageRecord& record, bool blocked, float amount) {
   lastDamage = record;
   lastDamage.blocked = blocked;
+  lastDamage.heavy = !blocked && (record.heavy || currentHealth <= 0.0f ||
+                                  (amount > 0.0f && amount >= heavyHitShare * maxHealth));
+  ++blowsReceived;
   damageReceived.emit(lastDamage);
   onDamageReceived.invoke(&object());
+  if (lastDamage.heavy && !isDead) onHeavyHit.invoke(&object());
+}
+
+void Character::pushedBy(const SceneObject& attacker) {
+  Vec3 away = transform().position() - attacker.transform().position();
+  away.y = 0.0f;
+  const float len = glm::length(away);
+  if (len < 1e-4f || knockBack <= 0.0f) return;
+  if (auto* ai = object().getComponent<AICharacter>()) ai->knockBack(away / len * knockBack);
+  if (auto* pc = object().getComponent<PlayerController>()) pc->knockBack(away / len * knockBack);
 }
 
 void Character::reportMeleeHit(const MeleeHitRecord& record) {
@@ -204,6 +218,8 @@ void Character::reflect(ClassBuilder<Character>& c) {
       .field("blockHitState", &Character::blockHitState)
       .field("recoilState", &Character::recoilState)
       .field("blockDamageFactor", &Character::blockDamageFactor)
+      .field("heavyHitShare", &Character::heavyHitShare)
+      .field("knockBack", &Character::knockBack)
       .field("hurtClip", &Character::hurtClip)
       .field("deathClip", &Character::deathClip)
       .field("blockClip", &Character::blockClip)
@@ -214,6 +230,7 @@ void Character::reflect(ClassBuilder<Character>& c) {
       .field("onRevive", &Character::onRevive)
       .field("onDamageReceived", &Character::onDamageReceived)
       .field("onMeleeHit", &Character::onMeleeHit)
+      .field("onHeavyHit", &Character::onHeavyHit)
       .op("playAnimation", &Character::playAnimation)
       .op("recoil", &Character::recoil)
       .op("restoreHealth", &Character::restoreHealth)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class Character final : public Component {
   std::string blockHitState = "Block1";
   std::string recoilState = "recoil";  // recoil n plays "recoil<n>", falling back to hurt
   float blockDamageFactor = 0.0f;      // damage let through while blocking
+  // A blow that takes at least this share of maxHealth is heavy; heavy
+  // blows push the character back by knockBack metres.
+  float heavyHitShare = 0.3f;
+  float knockBack = 0.6f;
   // Sounds of the reactions, through the audio service; empty: silent.
   std::string hurtClip = "hurt";
   std::string deathClip = "death";
@@ -51,8 +56,11 @@ class Character final : public Component {
   SceneEvent onRevive;          // carries the revived object
   SceneEvent onDamageReceived;  // carries this object; record in lastDamage
   SceneEvent onMeleeHit;        // carries this object; record in lastMeleeHit
+  SceneEvent onHeavyHit;        // after onDamageReceived, for a heavy blow
   Signal<const DamageRecord&> damageReceived;
   Signal<const MeleeHitRecord&> meleeHit;
+  // Code only, for what shows the fight: bumped by every blow received.
+  std::uint32_t blowsReceived = 0;
 
   // Applies a hit: lowers health (unless invulnerable or dead), plays the
   // reaction or recoil state when hitReaction, raises the events, and dies at once
@@ -83,7 +91,8 @@ class Character final : public Component {
  private:
   CachedLookup<LocalClock> clock_;
   void checkLife();
-  void received(const DamageRecord& record, bool blocked);
+  void received(const DamageRecord& record, bool blocked, float amount);
+  void pushedBy(const SceneObject& attacker);
   void die();
   void revive();
   void setBodyEnabled(bool on);

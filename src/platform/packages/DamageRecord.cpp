@@ -11,7 +11,8 @@ void DamageRecord::reflect(ClassBuilder<DamageRecord>& c) {
       .field("reactionID", &DamageRecord::reactionID)
       .field("recoilID", &DamageRecord::recoilID)
       .field("damageType", &DamageRecord::damageType)
-      .field("blocked", &DamageRecord::blocked);
+      .field("blocked", &DamageRecord::blocked)
+      .field("heavy", &DamageRecord::heavy);
 }
 
 void MeleeHitRecord::reflect(ClassBuilder<MeleeHitRecord>& c) {

@@ -17,6 +17,9 @@ struct DamageRecord {
   int recoilID = 0;    // 0: no recoil
   int damageType = 0;
   bool blocked = false;  // set by the receiver: the hit met a raised guard
+  // A heavy blow (a combo's finisher, a big weapon; the receiver adds the
+  // killing ones and those that take a large share of its health).
+  bool heavy = false;
 
   static void reflect(ClassBuilder<DamageRecord>& c);
 };

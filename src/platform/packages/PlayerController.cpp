@@ -14,6 +14,7 @@ namespace sf {
 
 namespace {
 constexpr const char* kLocomotionNames[] = {"Idle", "Walk", "Run", "Sprint"};
+constexpr float kPushSeconds = 0.25f;
 
 float yawToward(float current, float target, float maxDelta) {
   float d = std::fmod(target - current + 540.0f, 360.0f) - 180.0f;
@@ -151,9 +152,20 @@ void PlayerController::update() {
       transform().setEulerAngles({0.0f, yawToward(e.y, yaw, turnSpeed * dt), 0.0f});
     }
   }
+  if (pushLeft_ > 0.0f) {
+    const float step = std::min(dt, pushLeft_);
+    planar += push_ * (step / kPushSeconds);
+    pushLeft_ -= step;
+  }
   motor_.move(object(), planar, dt);
   isGrounded = motor_.grounded;
   if (!isRolling && isGrounded) setLocomotionState(speed > 0.0f ? anim : Idle);
+}
+
+void PlayerController::knockBack(Vec3 push) {
+  push.y = 0.0f;
+  push_ = push;
+  pushLeft_ = kPushSeconds;
 }
 
 void PlayerController::reflect(ClassBuilder<PlayerController>& c) {

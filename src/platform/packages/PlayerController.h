@@ -48,6 +48,8 @@ class PlayerController final : public Component {
 
   void jump();
   void roll();
+  // Pushed by a heavy blow: slides by `push` (horizontal) over a quarter second.
+  void knockBack(Vec3 push);
 
   void created() override;
   void started() override;
@@ -67,6 +69,8 @@ class PlayerController final : public Component {
   std::vector<Camera*> cameras_;
   Vec3 rollDir_{0.0f};
   float rollLeft_ = 0.0f;
+  Vec3 push_{0.0f};
+  float pushLeft_ = 0.0f;
   // The locomotion states' ids in the animator's controller, so a frame
   // compares numbers, not names.
   int locomotionStates_[kLocomotions] = {-1, -1, -1, -1};
