@@ -448,6 +448,25 @@ BENCHMARK(BM_ArenaTeardown)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// Loading the arena's files, alone: parse, build, resolve and wake.
+void BM_ArenaLoad(benchmark::State& state) {
+  gArena.reset();
+  const ArenaShape shape = kShapes[state.range(0)];
+  for (auto _ : state) {
+    auto arena = std::make_unique<Arena>(shape);
+    state.SetIterationTime(arena->loadSeconds);
+  }
+}
+BENCHMARK(BM_ArenaLoad)
+    ->ArgName("size")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace sf
 

@@ -1,13 +1,12 @@
 #include "platform/animator_controller.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <unordered_map>
 
 #include "platform/content_reader.h"
+#include "platform/content_tree.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -26,34 +25,34 @@ struct ControllerCache {
 struct Reader {
   ContentReader& in;
 
-  void expect(const YAML::Node& n, const std::string& what) { in.expected(n, what); }
-  void onlyKeys(const YAML::Node& n, std::initializer_list<std::string_view> keys, std::string_view what) {
+  void expect(const ContentNode& n, const std::string& what) { in.expected(n, what); }
+  void onlyKeys(const ContentNode& n, std::initializer_list<std::string_view> keys, std::string_view what) {
     in.onlyKeys(n, keys, what);
   }
-  bool text(const YAML::Node& n, const char* key, std::string& out) {
-    const YAML::Node v = n[key];
-    if (!v || !v.IsScalar() || v.Scalar().empty()) {
+  bool text(const ContentNode& n, const char* key, std::string& out) {
+    const ContentNode v = n[key];
+    if (!v || !v.isScalar() || v.text().empty()) {
       expect(v ? v : n, std::string("a name for '") + key + "'");
       return false;
     }
-    out = v.Scalar();
+    out = v.text();
     return true;
   }
-  bool number(const YAML::Node& v, float& out) {
+  bool number(const ContentNode& v, float& out) {
     if (ContentReader::read(v, out)) return true;
     expect(v, "a number");
     return false;
   }
-  bool boolean(const YAML::Node& v, bool& out) {
+  bool boolean(const ContentNode& v, bool& out) {
     if (ContentReader::read(v, out)) return true;
     expect(v, "true or false");
     return false;
   }
-  YAML::Node list(const YAML::Node& doc, const char* key) {
-    const YAML::Node v = doc[key];
-    if (v && !v.IsSequence()) {
+  ContentNode list(const ContentNode& doc, const char* key) {
+    const ContentNode v = doc[key];
+    if (v && !v.isList()) {
       expect(v, std::string("a list for '") + key + "'");
-      return YAML::Node();
+      return ContentNode();
     }
     return v;
   }
@@ -78,17 +77,17 @@ int AnimatorController::findParam(std::string_view param) const {
 std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& reader,
                                                                  const Registry* registry) {
   Reader r{reader};
-  const YAML::Node& doc = reader.document();
+  const ContentNode& doc = reader.document();
   auto ctl = std::make_shared<Ctl>();
-  if (!doc.IsMap()) {
+  if (!doc.isMap()) {
     r.expect(doc, "a map with 'parameters', 'states' and 'transitions'");
     return nullptr;
   }
   r.onlyKeys(doc, {"parameters", "states", "transitions", "defaultState"}, "a controller");
 
-  if (const YAML::Node params = r.list(doc, "parameters")) {
-    for (const YAML::Node& p : params) {
-      if (!p.IsMap()) {
+  if (const ContentNode params = r.list(doc, "parameters")) {
+    for (const ContentNode& p : params) {
+      if (!p.isMap()) {
         r.expect(p, "a parameter {name, type, default}");
         continue;
       }
@@ -113,7 +112,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
         r.expect(p["type"], "bool, int, float or trigger");
         continue;
       }
-      if (const YAML::Node d = p["default"]) {
+      if (const ContentNode d = p["default"]) {
         if (param.type == ParamType::Bool || param.type == ParamType::Trigger) {
           bool b = false;
           if (r.boolean(d, b)) param.value = b ? 1.0f : 0.0f;
@@ -126,15 +125,15 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
     }
   }
 
-  const YAML::Node states = r.list(doc, "states");
+  const ContentNode states = r.list(doc, "states");
   if (!states || states.size() == 0) {
     r.expect(states ? states : doc, "a non-empty 'states' list");
     return nullptr;
   }
   // Names first, so that `next` and transitions may point forward.
-  std::vector<YAML::Node> stateNodes;
-  for (const YAML::Node& s : states) {
-    if (!s.IsMap()) {
+  std::vector<ContentNode> stateNodes;
+  for (const ContentNode& s : states) {
+    if (!s.isMap()) {
       r.expect(s, "a state {name, length, loop, next, events}");
       continue;
     }
@@ -149,10 +148,10 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
   }
   if (ctl->states.empty()) return nullptr;
   for (std::size_t i = 0; i < stateNodes.size(); ++i) {
-    const YAML::Node& s = stateNodes[i];
+    const ContentNode& s = stateNodes[i];
     State& st = ctl->states[i];
     r.onlyKeys(s, {"name", "length", "loop", "next", "events"}, "a state");
-    if (const YAML::Node l = s["length"]) {
+    if (const ContentNode l = s["length"]) {
       float len = 1.0f;
       if (r.number(l, len)) {
         if (len < 0.0f) {
@@ -162,14 +161,14 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
         }
       }
     }
-    if (const YAML::Node l = s["loop"]) r.boolean(l, st.loop);
-    if (const YAML::Node n = s["next"]) {
-      st.next = n.IsScalar() ? ctl->findState(n.Scalar()) : -1;
+    if (const ContentNode l = s["loop"]) r.boolean(l, st.loop);
+    if (const ContentNode n = s["next"]) {
+      st.next = n.isScalar() ? ctl->findState(n.text()) : -1;
       if (st.next < 0) r.expect(n, "the name of a state for 'next'");
     }
-    if (const YAML::Node events = r.list(s, "events")) {
-      for (const YAML::Node& e : events) {
-        if (!e.IsMap()) {
+    if (const ContentNode events = r.list(s, "events")) {
+      for (const ContentNode& e : events) {
+        if (!e.isMap()) {
           r.expect(e, "an event {time, op, arg}");
           continue;
         }
@@ -196,13 +195,13 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
             continue;
           }
         }
-        if (const YAML::Node a = e["arg"]) {
-          if (!a.IsScalar()) {
+        if (const ContentNode a = e["arg"]) {
+          if (!a.isScalar()) {
             r.expect(a, "a number, true/false or a text for 'arg'");
             continue;
           }
           // The receivers are not known yet: each converts it to what it takes.
-          ev.arg = guessArg(a.Scalar(), a.Tag() == "!");
+          ev.arg = guessArg(a.scalar(), a.quoted());
         }
         st.events.push_back(std::move(ev));
       }
@@ -211,9 +210,9 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
     }
   }
 
-  if (const YAML::Node ts = r.list(doc, "transitions")) {
-    for (const YAML::Node& t : ts) {
-      if (!t.IsMap()) {
+  if (const ContentNode ts = r.list(doc, "transitions")) {
+    for (const ContentNode& t : ts) {
+      if (!t.isMap()) {
         r.expect(t, "a transition {from, to, conditions}");
         continue;
       }
@@ -231,11 +230,11 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
         r.expect(t["to"], "the name of a state");
         continue;
       }
-      if (const YAML::Node x = t["exitTime"]) r.number(x, tr.exitTime);
+      if (const ContentNode x = t["exitTime"]) r.number(x, tr.exitTime);
       bool good = true;
-      if (const YAML::Node cs = r.list(t, "conditions")) {
-        for (const YAML::Node& c : cs) {
-          if (!c.IsMap()) {
+      if (const ContentNode cs = r.list(t, "conditions")) {
+        for (const ContentNode& c : cs) {
+          if (!c.isMap()) {
             r.expect(c, "a condition {param, equals|greater|less}");
             good = false;
             continue;
@@ -271,7 +270,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
             }
           } else if (c["greater"] || c["less"]) {
             cond.compare = c["greater"] ? Compare::Greater : Compare::Less;
-            const YAML::Node v = c["greater"] ? c["greater"] : c["less"];
+            const ContentNode v = c["greater"] ? c["greater"] : c["less"];
             if (type == ParamType::Bool || type == ParamType::Trigger) {
               r.expect(c["param"], "a number parameter for greater or less");
               good = false;
@@ -295,8 +294,8 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
     for (Event& e : st.events) e.index = ctl->eventCount++;
   }
   ctl->defaultState = 0;
-  if (const YAML::Node d = doc["defaultState"]) {
-    const int s = d.IsScalar() ? ctl->findState(d.Scalar()) : -1;
+  if (const ContentNode d = doc["defaultState"]) {
+    const int s = d.isScalar() ? ctl->findState(d.text()) : -1;
     if (s < 0) {
       r.expect(d, "the name of a state for 'defaultState'");
     } else {

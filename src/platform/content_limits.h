@@ -1,11 +1,7 @@
 #pragma once
 
-#include <yaml-cpp/yaml.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace sf {
 
@@ -19,12 +15,5 @@ struct ContentLimits {
   static constexpr std::size_t kMaxValues = 1'000'000;       // values, each alias expanded
   static constexpr std::size_t kMaxObjects = 50'000;  // objects one file builds, template copies included
 };
-
-// Parses `text` within the limits. A text that is too large, is not valid
-// YAML, nests too deep, holds an alias of a value that encloses it, or
-// expands to too many values yields false with a null `doc`; `line` and
-// `why` ("expected ..., got ...") then say where and what. An empty text
-// parses to a null document.
-bool parseWithinLimits(std::string_view text, YAML::Node& doc, int& line, std::string& why);
 
 }  // namespace sf

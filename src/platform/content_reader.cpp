@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/content_limits.h"
 #include "platform/log.h"
@@ -26,24 +27,30 @@ bool ContentReader::parseFile(const std::filesystem::path& file) {
                  std::to_string(size));
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseText(text.str());
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return parseText(text);
 }
 
 bool ContentReader::parseText(std::string_view text) {
+  if (text.size() > ContentLimits::kMaxFileBytes) {
+    error(1, "expected a file of at most " + std::to_string(ContentLimits::kMaxFileBytes) + " bytes, got " +
+                 std::to_string(text.size()));
+    return false;
+  }
   int line = 1;
   std::string why;
-  if (parseWithinLimits(text, doc_, line, why)) return true;
-  error(line, why);
-  return false;
+  std::vector<ContentTree::Problem> problems;
+  const bool ok =
+      tree_.parse(text, {ContentLimits::kMaxDepth, ContentLimits::kMaxValues}, line, why, problems);
+  for (const ContentTree::Problem& p : problems) error(p.line, p.why);
+  if (!ok) error(line, why);
+  return ok;
 }
 
-int ContentReader::lineOf(const YAML::Node& n) {
-  if (n.IsDefined()) {
-    const YAML::Mark m = n.Mark();
-    if (m.line >= 0) lastLine_ = m.line + 1;
-  }
+int ContentReader::lineOf(const ContentNode& n) {
+  if (n.defined()) lastLine_ = n.line();
   return lastLine_;
 }
 
@@ -52,15 +59,15 @@ void ContentReader::error(int line, std::string_view text) {
   log_.error(label_ + ":" + std::to_string(line) + ": " + std::string(text));
 }
 
-void ContentReader::expected(const YAML::Node& at, std::string_view what) {
+void ContentReader::expected(const ContentNode& at, std::string_view what) {
   error(lineOf(at), "expected " + std::string(what) + ", got " + describe(at));
 }
 
-void ContentReader::onlyKeys(const YAML::Node& n, std::initializer_list<std::string_view> keys,
+void ContentReader::onlyKeys(const ContentNode& n, std::initializer_list<std::string_view> keys,
                              std::string_view what) {
-  if (!n.IsMap()) return;
-  for (const auto& kv : n) {
-    const std::string& k = kv.first.Scalar();
+  if (!n.isMap()) return;
+  for (const auto& kv : n.pairs()) {
+    const std::string_view k = kv.key.scalar();
     if (std::find(keys.begin(), keys.end(), k) != keys.end()) continue;
     std::string list;
     std::size_t i = 0;
@@ -69,41 +76,41 @@ void ContentReader::onlyKeys(const YAML::Node& n, std::initializer_list<std::str
       list += key;
       ++i;
     }
-    error(lineOf(kv.first), "expected " + list + " in " + std::string(what) + ", got \"" + k + "\"");
+    error(lineOf(kv.key),
+          "expected " + list + " in " + std::string(what) + ", got \"" + std::string(k) + "\"");
   }
 }
 
-std::string ContentReader::describe(const YAML::Node& n) {
-  if (!n.IsDefined() || n.IsNull()) return "nothing";
-  if (n.IsScalar()) return "\"" + n.Scalar() + "\"";
-  if (n.IsSequence()) return "a list of " + std::to_string(n.size());
-  if (n.IsMap()) return "a map";
-  return "something else";
+std::string ContentReader::describe(const ContentNode& n) {
+  if (n.isNull()) return "nothing";
+  if (n.isScalar()) return "\"" + n.text() + "\"";
+  if (n.isList()) return "a list of " + std::to_string(n.size());
+  return "a map";
 }
 
-bool ContentReader::read(const YAML::Node& n, bool& out) {
+bool ContentReader::read(const ContentNode& n, bool& out) {
   Arg a;
-  if (!n.IsScalar() || !parseArg(n.Scalar(), ArgKind::Bool, a)) return false;
+  if (!n.isScalar() || !parseArg(n.scalar(), ArgKind::Bool, a)) return false;
   out = a.b;
   return true;
 }
 
-bool ContentReader::read(const YAML::Node& n, int& out) {
+bool ContentReader::read(const ContentNode& n, int& out) {
   Arg a;
-  if (!n.IsScalar() || !parseArg(n.Scalar(), ArgKind::Int, a)) return false;
+  if (!n.isScalar() || !parseArg(n.scalar(), ArgKind::Int, a)) return false;
   out = a.i;
   return true;
 }
 
-bool ContentReader::read(const YAML::Node& n, float& out) {
+bool ContentReader::read(const ContentNode& n, float& out) {
   Arg a;
-  if (!n.IsScalar() || !parseArg(n.Scalar(), ArgKind::Float, a)) return false;
+  if (!n.isScalar() || !parseArg(n.scalar(), ArgKind::Float, a)) return false;
   out = a.f;
   return true;
 }
 
-bool ContentReader::readFloats(const YAML::Node& n, std::size_t count, float* out) {
-  if (!n.IsSequence() || n.size() != count) return false;
+bool ContentReader::readFloats(const ContentNode& n, std::size_t count, float* out) {
+  if (!n.isList() || n.size() != count || count > 4) return false;
   float v[4];
   for (std::size_t i = 0; i < count; ++i) {
     if (!read(n[i], v[i])) return false;
@@ -112,8 +119,8 @@ bool ContentReader::readFloats(const YAML::Node& n, std::size_t count, float* ou
   return true;
 }
 
-bool ContentReader::readArg(const YAML::Node& n, ArgKind kind, std::string_view what, Arg& out) {
-  if (n.IsScalar() && parseArg(n.Scalar(), kind, out)) return true;
+bool ContentReader::readArg(const ContentNode& n, ArgKind kind, std::string_view what, Arg& out) {
+  if (n.isScalar() && parseArg(n.scalar(), kind, out)) return true;
   if (kind == ArgKind::None) {
     expected(n, "no argument for " + std::string(what));
   } else if (kind == ArgKind::Object) {

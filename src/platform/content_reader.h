@@ -1,13 +1,12 @@
 #pragma once
 
-#include <yaml-cpp/yaml.h>
-
 #include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "platform/content_tree.h"
 #include "platform/reflect.h"
 
 namespace sf {
@@ -29,34 +28,35 @@ class ContentReader {
   // then false, and the document stays null.
   bool parseFile(const std::filesystem::path& file);
   bool parseText(std::string_view text);
-  const YAML::Node& document() const { return doc_; }
+  ContentNode document() const { return tree_.root(); }
 
   const std::string& label() const { return label_; }
   int errorCount() const { return errors_; }
 
   // 1-based line of a node; the last line seen when it has none.
-  int lineOf(const YAML::Node& n);
+  int lineOf(const ContentNode& n);
   // "label:line: text"; `text` starts with "expected".
   void error(int line, std::string_view text);
   // "expected <expected>, got <what `at` holds>".
-  void expected(const YAML::Node& at, std::string_view expected);
+  void expected(const ContentNode& at, std::string_view expected);
   // Reports each key of the map `n` that is not one of `keys`.
-  void onlyKeys(const YAML::Node& n, std::initializer_list<std::string_view> keys, std::string_view what);
+  void onlyKeys(const ContentNode& n, std::initializer_list<std::string_view> keys, std::string_view what);
 
   // What a node holds, for "got ...": "nothing", "\"text\"", "a list of 3", "a map".
-  static std::string describe(const YAML::Node& n);
+  static std::string describe(const ContentNode& n);
 
   // Scalars, strictly: false (and `out` untouched) when `n` is not one of
   // the kind. Numbers are read without the locale and must be finite.
-  static bool read(const YAML::Node& n, bool& out);
-  static bool read(const YAML::Node& n, int& out);
-  static bool read(const YAML::Node& n, float& out);
-  static bool readFloats(const YAML::Node& n, std::size_t count, float* out);
+  static bool read(const ContentNode& n, bool& out);
+  static bool read(const ContentNode& n, int& out);
+  static bool read(const ContentNode& n, float& out);
+  // A list of exactly `count` numbers (at most 4).
+  static bool readFloats(const ContentNode& n, std::size_t count, float* out);
 
   // The argument of an operation taking `kind`, from a scalar: an int, a
   // number, true/false, a text, or an object path (kept in `out.s`, resolved
   // by the caller). Reports a mismatch for `what` (Class.operation).
-  bool readArg(const YAML::Node& n, ArgKind kind, std::string_view what, Arg& out);
+  bool readArg(const ContentNode& n, ArgKind kind, std::string_view what, Arg& out);
 
   // Names of content files: letters, digits, '_', '-', '.' and spaces, not
   // starting with '.', at most 128 characters: never a path.
@@ -67,7 +67,7 @@ class ContentReader {
  private:
   Log& log_;
   std::string label_;
-  YAML::Node doc_;
+  ContentTree tree_;
   int lastLine_ = 1;
   int errors_ = 0;
 };

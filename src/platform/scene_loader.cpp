@@ -16,7 +16,7 @@ namespace sf {
 namespace {
 
 // `{append: [...]}`: calls added to an event's list instead of replacing it.
-bool isAppend(const YAML::Node& v) { return v.IsMap() && v["append"]; }
+bool isAppend(const ContentNode& v) { return v.isMap() && v["append"]; }
 
 bool isObjectKey(std::string_view k) {
   static constexpr std::array<std::string_view, 11> kKeys{"name",     "tag",      "layer",    "active",
@@ -25,14 +25,14 @@ bool isObjectKey(std::string_view k) {
   return std::find(kKeys.begin(), kKeys.end(), k) != kKeys.end();
 }
 
-std::string describe(const YAML::Node& n) { return ContentReader::describe(n); }
+std::string describe(const ContentNode& n) { return ContentReader::describe(n); }
 
 template <class T>
-bool decode(const YAML::Node& n, T& out) {
+bool decode(const ContentNode& n, T& out) {
   return ContentReader::read(n, out);
 }
 
-bool readFloats(const YAML::Node& n, std::size_t count, float* out) {
+bool readFloats(const ContentNode& n, std::size_t count, float* out) {
   return ContentReader::readFloats(n, count, out);
 }
 
@@ -118,7 +118,7 @@ SceneLoader::SceneLoader(World& world, ContentReader& reader, Factory factory, T
 
 SceneLoader::~SceneLoader() = default;
 
-int SceneLoader::lineOf(const YAML::Node& n) const { return file_->lineOf(n); }
+int SceneLoader::lineOf(const ContentNode& n) const { return file_->lineOf(n); }
 
 void SceneLoader::error(int line, std::string_view text) { file_->error(line, text); }
 
@@ -139,23 +139,23 @@ bool SceneLoader::withinBudget(std::size_t more, int line) {
 
 // ---- building ---------------------------------------------------------------
 
-const YAML::Node SceneLoader::objectList(std::string_view what) {
-  const YAML::Node& doc = file_->document();
-  if (doc.IsNull()) {
+const ContentNode SceneLoader::objectList(std::string_view what) {
+  const ContentNode& doc = file_->document();
+  if (doc.isNull()) {
     error(1, "expected a map with an 'objects' list, got an empty " + std::string(what));
     return {};
   }
-  if (!doc.IsMap()) {
+  if (!doc.isMap()) {
     error(lineOf(doc), "expected a map with an 'objects' list, got " + describe(doc));
     return {};
   }
-  for (const auto& kv : doc) {
-    if (kv.first.Scalar() != "objects")
-      error(lineOf(kv.first), "expected 'objects', got \"" + kv.first.Scalar() + "\"");
+  for (const auto& kv : doc.pairs()) {
+    if (kv.key.text() != "objects")
+      error(lineOf(kv.key), "expected 'objects', got \"" + kv.key.text() + "\"");
   }
-  const YAML::Node objects = doc["objects"];
-  if (!objects || objects.IsNull()) return {};
-  if (!objects.IsSequence()) {
+  const ContentNode objects = doc["objects"];
+  if (!objects || objects.isNull()) return {};
+  if (!objects.isList()) {
     error(lineOf(objects), "expected a list of objects, got " + describe(objects));
     return {};
   }
@@ -163,7 +163,7 @@ const YAML::Node SceneLoader::objectList(std::string_view what) {
 }
 
 void SceneLoader::buildScene() {
-  for (const YAML::Node& entry : objectList("scene")) buildListEntry(entry);
+  for (const ContentNode& entry : objectList("scene")) buildListEntry(entry);
   resolve();
   // Everything is built and referenced: components read the content their
   // fields name, so its errors show now, also on objects that start inactive.
@@ -178,17 +178,17 @@ void SceneLoader::buildScene() {
 }
 
 SceneObject* SceneLoader::buildTemplate() {
-  const YAML::Node& doc = reader_.document();
-  if (doc.IsNull()) {
+  const ContentNode& doc = reader_.document();
+  if (doc.isNull()) {
     error(1, "expected one object (a map), got an empty template");
     return nullptr;
   }
-  if (!doc.IsMap()) {
+  if (!doc.isMap()) {
     error(lineOf(doc), "expected one object (a map), got " + describe(doc));
     return nullptr;
   }
-  const YAML::Node name = doc["name"];
-  templateRootName_ = name && name.IsScalar() ? name.Scalar() : std::string{};
+  const ContentNode name = doc["name"];
+  templateRootName_ = name && name.isScalar() ? name.text() : std::string{};
   SceneObject* root = buildEntry(doc, nullptr);
   templateRoot_ = root;
   if (root) templateRootName_ = root->name();
@@ -196,22 +196,22 @@ SceneObject* SceneLoader::buildTemplate() {
   return root;
 }
 
-void SceneLoader::buildListEntry(const YAML::Node& n) {
-  if (n.IsMap() && n["include"]) {
+void SceneLoader::buildListEntry(const ContentNode& n) {
+  if (n.isMap() && n["include"]) {
     buildInclude(n);
   } else {
     buildEntry(n, nullptr);
   }
 }
 
-void SceneLoader::buildInclude(const YAML::Node& n) {
+void SceneLoader::buildInclude(const ContentNode& n) {
   file_->onlyKeys(n, {"include", "roots"}, "an include");
-  const YAML::Node name = n["include"];
-  if (!name.IsScalar()) {
+  const ContentNode name = n["include"];
+  if (!name.isScalar()) {
     error(lineOf(name), "expected the name of a base in content/bases, got " + describe(name));
     return;
   }
-  const std::string& base = name.Scalar();
+  const std::string& base = name.text();
   if (std::find(including_.begin(), including_.end(), base) != including_.end()) {
     std::string chain;
     for (const std::string& b : including_) chain += b + " > ";
@@ -223,30 +223,30 @@ void SceneLoader::buildInclude(const YAML::Node& n) {
     error(lineOf(name), "expected a base in content/bases, got \"" + base + "\"");
     return;
   }
-  YAML::Node roots = n["roots"];
-  if (roots && !roots.IsNull() && !roots.IsMap()) {
+  ContentNode roots = n["roots"];
+  if (roots && !roots.isNull() && !roots.isMap()) {
     error(lineOf(roots), "expected the roots to amend by name (a map), got " + describe(roots));
-    roots = YAML::Node();
+    roots = ContentNode();
   }
   ContentReader* outer = file_;
   const int outerLayer = layer_;
   ContentReader& file = *baseFiles_.emplace_back(std::move(read));
-  if (file.document().IsNull() && file.errorCount() > 0) return;  // refused, and said so
+  if (file.document().isNull() && file.errorCount() > 0) return;  // refused, and said so
   // Amendments by root name, each used once: the first root of that name.
   struct Amend {
     std::string name;
-    YAML::Node key, keys;
+    ContentNode key, keys;
     bool used = false;
   };
   std::vector<Amend> amend;
-  if (roots && roots.IsMap()) {
-    for (const auto& kv : roots) amend.push_back({kv.first.Scalar(), kv.first, kv.second});
+  if (roots && roots.isMap()) {
+    for (const auto& kv : roots.pairs()) amend.push_back({kv.key.text(), kv.key, kv.value});
   }
   including_.push_back(base);
   file_ = &file;
   layer_ = ++layers_;
   const int baseLayer = layer_;
-  for (const YAML::Node& entry : objectList("base")) {
+  for (const ContentNode& entry : objectList("base")) {
     const std::size_t from = built_.size();
     buildListEntry(entry);
     const std::size_t to = built_.size();
@@ -273,9 +273,9 @@ void SceneLoader::buildInclude(const YAML::Node& n) {
   }
 }
 
-void SceneLoader::amendRoot(const YAML::Node& keys, SceneObject& root, std::string_view where) {
-  if (keys.IsNull()) return;
-  if (!keys.IsMap()) {
+void SceneLoader::amendRoot(const ContentNode& keys, SceneObject& root, std::string_view where) {
+  if (keys.isNull()) return;
+  if (!keys.isMap()) {
     error(lineOf(keys),
           "expected the keys of a template instance for " + std::string(where) + ", got " + describe(keys));
     return;
@@ -285,25 +285,25 @@ void SceneLoader::amendRoot(const YAML::Node& keys, SceneObject& root, std::stri
       {"tag", "layer", "active", "position", "rotation", "scale", "overrides", "components", "children"},
       where);
   applyObjectKeys(keys, root);
-  if (const YAML::Node o = keys["overrides"]) applyOverrides(o, root, where, root.name());
-  if (const YAML::Node c = keys["components"]) buildComponents(c, root);
-  if (const YAML::Node c = keys["children"]) buildChildren(c, root);
+  if (const ContentNode o = keys["overrides"]) applyOverrides(o, root, where, root.name());
+  if (const ContentNode c = keys["components"]) buildComponents(c, root);
+  if (const ContentNode c = keys["children"]) buildChildren(c, root);
 }
 
-SceneObject* SceneLoader::buildEntry(const YAML::Node& n, SceneObject* parent) {
+SceneObject* SceneLoader::buildEntry(const ContentNode& n, SceneObject* parent) {
   lineOf(n);
-  if (!n.IsMap()) {
+  if (!n.isMap()) {
     error(lineOf(n), "expected an object (a map with a name), got " + describe(n));
     return nullptr;
   }
   if (n["template"]) return buildInstance(n, parent);
   if (!withinBudget(1, lineOf(n))) return nullptr;
-  const YAML::Node nameNode = n["name"];
+  const ContentNode nameNode = n["name"];
   std::string name = "Object";
-  if (!nameNode || !nameNode.IsScalar()) {
+  if (!nameNode || !nameNode.isScalar()) {
     error(lineOf(nameNode ? nameNode : n), "expected a name, got " + describe(nameNode));
   } else {
-    name = nameNode.Scalar();
+    name = nameNode.text();
   }
   if (name.find('/') != std::string::npos) {
     error(lineOf(nameNode), "expected a name without '/', got \"" + name + "\"");
@@ -312,37 +312,37 @@ SceneObject* SceneLoader::buildEntry(const YAML::Node& n, SceneObject* parent) {
   SceneObject& o = factory_(name, parent);
   built_.emplace_back();
   built_.back().assign(&o);
-  for (const auto& kv : n) {
-    const std::string& k = kv.first.Scalar();
+  for (const auto& kv : n.pairs()) {
+    const std::string& k = kv.key.text();
     if (!isObjectKey(k) || k == "overrides") {
-      error(lineOf(kv.first),
+      error(lineOf(kv.key),
             "expected an object key (name, tag, layer, active, position, rotation, scale, "
             "components, children, template), got \"" +
                 k + "\"");
     }
   }
   applyObjectKeys(n, o);
-  if (const YAML::Node c = n["components"]) buildComponents(c, o);
-  if (const YAML::Node c = n["children"]) buildChildren(c, o);
+  if (const ContentNode c = n["components"]) buildComponents(c, o);
+  if (const ContentNode c = n["children"]) buildChildren(c, o);
   return &o;
 }
 
-void SceneLoader::applyObjectKeys(const YAML::Node& n, SceneObject& o) {
-  if (const YAML::Node v = n["name"]; v && n["template"]) {
-    if (v.IsScalar() && v.Scalar().find('/') == std::string::npos) {
-      o.setName(v.Scalar());
+void SceneLoader::applyObjectKeys(const ContentNode& n, SceneObject& o) {
+  if (const ContentNode v = n["name"]; v && n["template"]) {
+    if (v.isScalar() && v.text().find('/') == std::string::npos) {
+      o.setName(v.text());
     } else {
       error(lineOf(v), "expected a name without '/', got " + describe(v));
     }
   }
-  if (const YAML::Node v = n["tag"]) {
-    if (v.IsScalar()) {
-      o.setTag(v.Scalar());
+  if (const ContentNode v = n["tag"]) {
+    if (v.isScalar()) {
+      o.setTag(v.text());
     } else {
       error(lineOf(v), "expected a tag, got " + describe(v));
     }
   }
-  if (const YAML::Node v = n["layer"]) {
+  if (const ContentNode v = n["layer"]) {
     int layer = 0;
     if (decode(v, layer) && layer >= 0 && layer < 32) {
       o.setLayer(layer);
@@ -350,7 +350,7 @@ void SceneLoader::applyObjectKeys(const YAML::Node& n, SceneObject& o) {
       error(lineOf(v), "expected a layer 0..31, got " + describe(v));
     }
   }
-  if (const YAML::Node v = n["active"]) {
+  if (const ContentNode v = n["active"]) {
     bool active = true;
     if (decode(v, active)) {
       o.setActive(active);
@@ -359,21 +359,21 @@ void SceneLoader::applyObjectKeys(const YAML::Node& n, SceneObject& o) {
     }
   }
   Vec3 tmp{0.0f};
-  if (const YAML::Node v = n["position"]) {
+  if (const ContentNode v = n["position"]) {
     if (readFloats(v, 3, &tmp.x)) {
       o.transform().localPosition = tmp;
     } else {
       error(lineOf(v), "expected a position [x, y, z], got " + describe(v));
     }
   }
-  if (const YAML::Node v = n["rotation"]) {
+  if (const ContentNode v = n["rotation"]) {
     if (readFloats(v, 3, &tmp.x)) {
       o.transform().localRotation = quatFromEuler(tmp);
     } else {
       error(lineOf(v), "expected a rotation in Euler degrees [x, y, z], got " + describe(v));
     }
   }
-  if (const YAML::Node v = n["scale"]) {
+  if (const ContentNode v = n["scale"]) {
     if (readFloats(v, 3, &tmp.x)) {
       o.transform().localScale = tmp;
     } else {
@@ -382,31 +382,31 @@ void SceneLoader::applyObjectKeys(const YAML::Node& n, SceneObject& o) {
   }
 }
 
-void SceneLoader::buildComponents(const YAML::Node& list, SceneObject& o) {
-  if (list.IsNull()) return;
-  if (!list.IsSequence()) {
+void SceneLoader::buildComponents(const ContentNode& list, SceneObject& o) {
+  if (list.isNull()) return;
+  if (!list.isList()) {
     error(lineOf(list), "expected a list of components, got " + describe(list));
     return;
   }
-  for (const YAML::Node& c : list) {
+  for (const ContentNode& c : list) {
     lineOf(c);
-    if (!c.IsMap()) {
+    if (!c.isMap()) {
       error(lineOf(c), "expected a component (a map with a type), got " + describe(c));
       continue;
     }
-    const YAML::Node type = c["type"];
-    if (!type || !type.IsScalar()) {
+    const ContentNode type = c["type"];
+    if (!type || !type.isScalar()) {
       error(lineOf(type ? type : c), "expected a component type, got " + describe(type));
       continue;
     }
-    const ClassInfo* cls = world_.registry().find(type.Scalar());
+    const ClassInfo* cls = world_.registry().find(type.text());
     if (!cls || !cls->create) {
-      error(lineOf(type), "expected a registered component type, got \"" + type.Scalar() + "\"");
+      error(lineOf(type), "expected a registered component type, got \"" + type.text() + "\"");
       continue;
     }
     // The object is dormant: nothing runs until the scene wakes.
     Component& comp = o.addComponent(*cls);
-    if (const YAML::Node en = c["enabled"]) {
+    if (const ContentNode en = c["enabled"]) {
       bool e = true;
       if (decode(en, e)) {
         comp.setEnabled(e);
@@ -418,42 +418,42 @@ void SceneLoader::buildComponents(const YAML::Node& list, SceneObject& o) {
   }
 }
 
-void SceneLoader::buildChildren(const YAML::Node& list, SceneObject& o) {
-  if (list.IsNull()) return;
-  if (!list.IsSequence()) {
+void SceneLoader::buildChildren(const ContentNode& list, SceneObject& o) {
+  if (list.isNull()) return;
+  if (!list.isList()) {
     error(lineOf(list), "expected a list of children, got " + describe(list));
     return;
   }
-  for (const YAML::Node& child : list) buildEntry(child, &o);
+  for (const ContentNode& child : list) buildEntry(child, &o);
 }
 
-void SceneLoader::applyFields(const YAML::Node& map, Component& c, const ClassInfo& cls, bool skipType) {
-  if (map.IsNull()) return;
-  if (!map.IsMap()) {
+void SceneLoader::applyFields(const ContentNode& map, Component& c, const ClassInfo& cls, bool skipType) {
+  if (map.isNull()) return;
+  if (!map.isMap()) {
     error(lineOf(map), "expected field values of " + cls.name + " (a map), got " + describe(map));
     return;
   }
-  for (const auto& kv : map) {
-    const std::string& key = kv.first.Scalar();
+  for (const auto& kv : map.pairs()) {
+    const std::string& key = kv.key.text();
     if (skipType && (key == "type" || key == "enabled")) continue;
-    lineOf(kv.first);
+    lineOf(kv.key);
     const FieldInfo* f = cls.field(key);
     if (!f) {
-      error(lineOf(kv.first), "expected a field of " + cls.name + ", got \"" + key + "\"");
+      error(lineOf(kv.key), "expected a field of " + cls.name + ", got \"" + key + "\"");
       continue;
     }
     const Written field{&c, f};
     if (auto [at, fresh] = written_.try_emplace(field, layer_); !fresh) {
       if (at->second == layer_) {
-        error(lineOf(kv.first), "expected each field once, got " + cls.name + "." + key + " again");
+        error(lineOf(kv.key), "expected each field once, got " + cls.name + "." + key + " again");
         continue;
       }
       // A scene's value over its base's; appended calls keep the base's.
       at->second = layer_;
-      if (!isAppend(kv.second)) dropPending(field);
+      if (!isAppend(kv.value)) dropPending(field);
     }
     owner_ = field;
-    parseValue(*f->type, cls.addressOf(c, *f), kv.second, cls.name + "." + key);
+    parseValue(*f->type, cls.addressOf(c, *f), kv.value, cls.name + "." + key);
   }
 }
 
@@ -462,7 +462,7 @@ void SceneLoader::dropPending(const Written& field) {
   std::erase_if(calls_, [&](const PendingCall& c) { return c.owner == field; });
 }
 
-void SceneLoader::parseValue(const TypeInfo& t, void* p, const YAML::Node& v, std::string_view what) {
+void SceneLoader::parseValue(const TypeInfo& t, void* p, const ContentNode& v, std::string_view what) {
   const int line = lineOf(v);
   auto bad = [&](std::string_view expected) {
     error(line, "expected " + std::string(expected) + " for " + std::string(what) + ", got " + describe(v));
@@ -482,10 +482,10 @@ void SceneLoader::parseValue(const TypeInfo& t, void* p, const YAML::Node& v, st
       if (!decode(v, *static_cast<float*>(p))) bad("a number");
       break;
     case Kind::String:
-      if (v.IsNull()) {
+      if (v.isNull()) {
         static_cast<std::string*>(p)->clear();
-      } else if (v.IsScalar()) {
-        *static_cast<std::string*>(p) = v.Scalar();
+      } else if (v.isScalar()) {
+        *static_cast<std::string*>(p) = v.text();
       } else {
         bad("a text");
       }
@@ -526,20 +526,20 @@ void SceneLoader::parseValue(const TypeInfo& t, void* p, const YAML::Node& v, st
     case Kind::Object:
     case Kind::Component: {
       RefBase* r = t.asRef(p);
-      if (v.IsNull()) {
+      if (v.isNull()) {
         r->reset();
-      } else if (v.IsScalar() && isObjectPath(v.Scalar())) {
+      } else if (v.isScalar() && isObjectPath(v.text())) {
         r->reset();
-        refs_.push_back({r, &t, v.Scalar(), file_, line, owner_});
+        refs_.push_back({r, &t, v.text(), file_, line, owner_});
       } else {
         bad("an absolute path \"/Root/Child\", \"template:NAME\" or null");
       }
       break;
     }
     case Kind::List:
-      if (v.IsNull()) {
+      if (v.isNull()) {
         t.listResize(p, 0);
-      } else if (v.IsSequence()) {
+      } else if (v.isList()) {
         t.listResize(p, v.size());
         for (std::size_t i = 0; i < v.size(); ++i) {
           parseValue(*t.element, t.listAt(p, i), v[i], std::string(what) + "[" + std::to_string(i) + "]");
@@ -549,20 +549,20 @@ void SceneLoader::parseValue(const TypeInfo& t, void* p, const YAML::Node& v, st
       }
       break;
     case Kind::Struct:
-      if (v.IsNull()) break;
-      if (!v.IsMap()) {
+      if (v.isNull()) break;
+      if (!v.isMap()) {
         bad("a record (a map)");
         break;
       }
-      for (const auto& kv : v) {
-        const std::string& key = kv.first.Scalar();
+      for (const auto& kv : v.pairs()) {
+        const std::string& key = kv.key.text();
         const FieldInfo* f = t.structInfo->field(key);
         if (!f) {
-          error(lineOf(kv.first),
+          error(lineOf(kv.key),
                 "expected a field of the record " + std::string(what) + ", got \"" + key + "\"");
           continue;
         }
-        parseValue(*f->type, f->address(p), kv.second, std::string(what) + "." + key);
+        parseValue(*f->type, f->address(p), kv.value, std::string(what) + "." + key);
       }
       break;
     case Kind::Event:
@@ -571,56 +571,56 @@ void SceneLoader::parseValue(const TypeInfo& t, void* p, const YAML::Node& v, st
   }
 }
 
-void SceneLoader::parseEvent(SceneEvent& e, const YAML::Node& given, std::string_view what) {
-  YAML::Node v = given;
+void SceneLoader::parseEvent(SceneEvent& e, const ContentNode& given, std::string_view what) {
+  ContentNode v = given;
   if (isAppend(given)) {
     file_->onlyKeys(given, {"append"}, what);
     v = given["append"];
   } else {
     e.calls().clear();
   }
-  if (v.IsNull()) return;
-  if (!v.IsSequence()) {
+  if (v.isNull()) return;
+  if (!v.isList()) {
     error(lineOf(v), "expected a list of calls for " + std::string(what) + ", got " + describe(v));
     return;
   }
-  for (const YAML::Node& c : v) {
+  for (const ContentNode& c : v) {
     const int line = lineOf(c);
-    if (!c.IsMap()) {
+    if (!c.isMap()) {
       error(line, "expected a call {target, component, op, arg}, got " + describe(c));
       continue;
     }
     bool ok = true;
-    for (const auto& kv : c) {
-      const std::string& k = kv.first.Scalar();
+    for (const auto& kv : c.pairs()) {
+      const std::string& k = kv.key.text();
       if (k != "target" && k != "component" && k != "op" && k != "arg") {
-        error(lineOf(kv.first), "expected target, component, op or arg, got \"" + k + "\"");
+        error(lineOf(kv.key), "expected target, component, op or arg, got \"" + k + "\"");
       }
     }
-    const YAML::Node target = c["target"];
-    const YAML::Node comp = c["component"];
-    const YAML::Node op = c["op"];
-    const YAML::Node arg = c["arg"];
+    const ContentNode target = c["target"];
+    const ContentNode comp = c["component"];
+    const ContentNode op = c["op"];
+    const ContentNode arg = c["arg"];
     // A template's root may be called too: the data assets the scenes share.
-    if (!target || !target.IsScalar() || !isObjectPath(target.Scalar())) {
+    if (!target || !target.isScalar() || !isObjectPath(target.text())) {
       error(lineOf(target ? target : c),
             "expected a target path \"/Root/Child\" or \"template:NAME\", got " + describe(target));
       ok = false;
     }
     const ClassInfo* cls = nullptr;
-    if (!comp || !comp.IsScalar()) {
+    if (!comp || !comp.isScalar()) {
       error(lineOf(comp ? comp : c), "expected a component type, got " + describe(comp));
       ok = false;
-    } else if (!(cls = world_.registry().find(comp.Scalar()))) {
-      error(lineOf(comp), "expected a registered component type, got \"" + comp.Scalar() + "\"");
+    } else if (!(cls = world_.registry().find(comp.text()))) {
+      error(lineOf(comp), "expected a registered component type, got \"" + comp.text() + "\"");
       ok = false;
     }
     const OpInfo* oi = nullptr;
-    if (!op || !op.IsScalar()) {
+    if (!op || !op.isScalar()) {
       error(lineOf(op ? op : c), "expected an operation name, got " + describe(op));
       ok = false;
-    } else if (cls && !(oi = cls->op(op.Scalar()))) {
-      error(lineOf(op), "expected an operation of " + cls->name + ", got \"" + op.Scalar() + "\"");
+    } else if (cls && !(oi = cls->op(op.text()))) {
+      error(lineOf(op), "expected an operation of " + cls->name + ", got \"" + op.text() + "\"");
       ok = false;
     }
     if (!ok) continue;
@@ -629,7 +629,7 @@ void SceneLoader::parseEvent(SceneEvent& e, const YAML::Node& given, std::string
     call.operation = oi;
     std::string argPath;
     bool hasArgPath = false;
-    if (arg && !arg.IsNull()) {
+    if (arg && !arg.isNull()) {
       // Never a call with a wrong argument.
       if (!reader_.readArg(arg, oi->arg, cls->name + "." + oi->name, call.arg)) continue;
       if (call.arg.kind == ArgKind::Object) {
@@ -639,49 +639,49 @@ void SceneLoader::parseEvent(SceneEvent& e, const YAML::Node& given, std::string
     }
     e.addCall(std::move(call));
     calls_.push_back(
-        {&e, e.calls().size() - 1, target.Scalar(), std::move(argPath), hasArgPath, file_, line, owner_});
+        {&e, e.calls().size() - 1, target.text(), std::move(argPath), hasArgPath, file_, line, owner_});
   }
 }
 
-SceneObject* SceneLoader::buildInstance(const YAML::Node& n, SceneObject* parent) {
-  const YAML::Node tname = n["template"];
-  if (!tname.IsScalar()) {
+SceneObject* SceneLoader::buildInstance(const ContentNode& n, SceneObject* parent) {
+  const ContentNode tname = n["template"];
+  if (!tname.isScalar()) {
     error(lineOf(tname), "expected a template name, got " + describe(tname));
     return nullptr;
   }
-  const std::string name = tname.Scalar();
+  const std::string name = tname.text();
   const SceneObject* tmpl = templates_ ? templates_(name) : nullptr;
   if (!tmpl) {
     error(lineOf(tname), "expected a template in content/templates, got \"" + name + "\"");
     return nullptr;
   }
-  for (const auto& kv : n) {
-    if (!isObjectKey(kv.first.Scalar())) {
-      error(lineOf(kv.first),
+  for (const auto& kv : n.pairs()) {
+    if (!isObjectKey(kv.key.text())) {
+      error(lineOf(kv.key),
             "expected an instance key (template, name, tag, layer, active, position, rotation, "
             "scale, overrides, components, children), got \"" +
-                kv.first.Scalar() + "\"");
+                kv.key.text() + "\"");
     }
   }
   if (!withinBudget(countTree(*tmpl), lineOf(tname))) return nullptr;
   SceneObject& root = copyTree(*tmpl, parent);
   applyObjectKeys(n, root);
-  if (const YAML::Node o = n["overrides"]) applyOverrides(o, root, "template " + name, tmpl->name());
-  if (const YAML::Node c = n["components"]) buildComponents(c, root);
-  if (const YAML::Node c = n["children"]) buildChildren(c, root);
+  if (const ContentNode o = n["overrides"]) applyOverrides(o, root, "template " + name, tmpl->name());
+  if (const ContentNode c = n["components"]) buildComponents(c, root);
+  if (const ContentNode c = n["children"]) buildChildren(c, root);
   return &root;
 }
 
-void SceneLoader::applyOverrides(const YAML::Node& map, SceneObject& root, std::string_view where,
+void SceneLoader::applyOverrides(const ContentNode& map, SceneObject& root, std::string_view where,
                                  const std::string& rootName) {
-  if (map.IsNull()) return;
-  if (!map.IsMap()) {
+  if (map.isNull()) return;
+  if (!map.isMap()) {
     error(lineOf(map), "expected overrides by path (a map), got " + describe(map));
     return;
   }
-  for (const auto& kv : map) {
-    std::string path = kv.first.Scalar();
-    lineOf(kv.first);
+  for (const auto& kv : map.pairs()) {
+    std::string path = kv.key.text();
+    lineOf(kv.key);
     SceneObject* target = nullptr;
     if (path == "." || path.empty()) {
       target = &root;
@@ -699,27 +699,27 @@ void SceneLoader::applyOverrides(const YAML::Node& map, SceneObject& root, std::
       }
     }
     if (!target) {
-      error(lineOf(kv.first), "expected a path inside " + std::string(where) + ", got \"" + path + "\"");
+      error(lineOf(kv.key), "expected a path inside " + std::string(where) + ", got \"" + path + "\"");
       continue;
     }
-    if (!kv.second.IsMap()) {
-      error(lineOf(kv.second), "expected component field values by type (a map), got " + describe(kv.second));
+    if (!kv.value.isMap()) {
+      error(lineOf(kv.value), "expected component field values by type (a map), got " + describe(kv.value));
       continue;
     }
-    for (const auto& ckv : kv.second) {
-      const std::string& type = ckv.first.Scalar();
+    for (const auto& ckv : kv.value.pairs()) {
+      const std::string& type = ckv.key.text();
       const ClassInfo* cls = world_.registry().find(type);
       if (!cls) {
-        error(lineOf(ckv.first), "expected a registered component type, got \"" + type + "\"");
+        error(lineOf(ckv.key), "expected a registered component type, got \"" + type + "\"");
         continue;
       }
       Component* c = target->getComponent(*cls);
       if (!c) {
-        error(lineOf(ckv.first),
+        error(lineOf(ckv.key),
               "expected a " + type + " on \"" + path + "\" of " + std::string(where) + ", got none");
         continue;
       }
-      applyFields(ckv.second, *c, *cls, false);
+      applyFields(ckv.value, *c, *cls, false);
     }
   }
 }

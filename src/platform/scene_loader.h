@@ -1,7 +1,5 @@
 #pragma once
 
-#include <yaml-cpp/yaml.h>
-
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -12,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/content_tree.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
 
@@ -81,29 +80,29 @@ class SceneLoader {
     Written owner;
   };
 
-  const YAML::Node objectList(std::string_view what);
-  void buildListEntry(const YAML::Node& n);
-  void buildInclude(const YAML::Node& n);
-  void amendRoot(const YAML::Node& keys, SceneObject& root, std::string_view where);
-  SceneObject* buildEntry(const YAML::Node& n, SceneObject* parent);
-  SceneObject* buildInstance(const YAML::Node& n, SceneObject* parent);
-  void applyObjectKeys(const YAML::Node& n, SceneObject& o);
-  void buildComponents(const YAML::Node& list, SceneObject& o);
-  void buildChildren(const YAML::Node& list, SceneObject& o);
-  void applyFields(const YAML::Node& map, Component& c, const ClassInfo& cls, bool skipType);
+  const ContentNode objectList(std::string_view what);
+  void buildListEntry(const ContentNode& n);
+  void buildInclude(const ContentNode& n);
+  void amendRoot(const ContentNode& keys, SceneObject& root, std::string_view where);
+  SceneObject* buildEntry(const ContentNode& n, SceneObject* parent);
+  SceneObject* buildInstance(const ContentNode& n, SceneObject* parent);
+  void applyObjectKeys(const ContentNode& n, SceneObject& o);
+  void buildComponents(const ContentNode& list, SceneObject& o);
+  void buildChildren(const ContentNode& list, SceneObject& o);
+  void applyFields(const ContentNode& map, Component& c, const ClassInfo& cls, bool skipType);
   // `where` names the copy in messages ("template crate"); `rootName` is
   // the root's name as paths inside it are written ("/Root/Child").
-  void applyOverrides(const YAML::Node& map, SceneObject& root, std::string_view where,
+  void applyOverrides(const ContentNode& map, SceneObject& root, std::string_view where,
                       const std::string& rootName);
-  void parseValue(const TypeInfo& t, void* p, const YAML::Node& v, std::string_view what);
-  void parseEvent(SceneEvent& e, const YAML::Node& v, std::string_view what);
+  void parseValue(const TypeInfo& t, void* p, const ContentNode& v, std::string_view what);
+  void parseEvent(SceneEvent& e, const ContentNode& v, std::string_view what);
   void dropPending(const Written& field);
   SceneObject& copyTree(const SceneObject& src, SceneObject* parent);
   void resolve();
   class PathIndex;
   SceneObject* lookup(const PathIndex& index, const std::string& path, int line);
 
-  int lineOf(const YAML::Node& n) const;
+  int lineOf(const ContentNode& n) const;
   void error(int line, std::string_view text);
   // False, reported once, when `more` objects would take the file past its budget.
   bool withinBudget(std::size_t more, int line);

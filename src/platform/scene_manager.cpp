@@ -78,22 +78,22 @@ bool SceneManager::loadBuildList(const std::filesystem::path& contentDir) {
   const std::filesystem::path file = contentDir / "build.yaml";
   ContentReader reader(world_.log(), impl_->label(file));
   if (!reader.parseFile(file)) return false;
-  const YAML::Node& doc = reader.document();
-  if (!doc.IsMap()) {
+  const ContentNode& doc = reader.document();
+  if (!doc.isMap()) {
     reader.expected(doc, "a map with a 'scenes' list");
     return false;
   }
   reader.onlyKeys(doc, {"scenes", "additive"}, "the build list");
   auto readList = [&](const char* key, std::vector<std::string>& out) {
-    const YAML::Node list = doc[key];
-    if (!list || list.IsNull()) return;
-    if (!list.IsSequence()) {
+    const ContentNode list = doc[key];
+    if (!list || list.isNull()) return;
+    if (!list.isList()) {
       reader.expected(list, std::string("a list of scene names under '") + key + "'");
       return;
     }
-    for (const YAML::Node& n : list) {
-      if (n.IsScalar() && isPlainName(n.Scalar())) {
-        out.push_back(n.Scalar());
+    for (const ContentNode& n : list) {
+      if (n.isScalar() && isPlainName(n.text())) {
+        out.push_back(n.text());
       } else {
         // Keeps the positions of the later scenes: they are build indices.
         reader.expected(n, "a scene name (letters, digits, _ - .)");

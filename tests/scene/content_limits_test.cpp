@@ -69,7 +69,7 @@ TEST(ContentLimits, HostileYamlIsRefusedWithItsLine) {
       EXPECT_EQ(log.errorCount(), 0u);
       continue;
     }
-    EXPECT_TRUE(reader.document().IsNull());
+    EXPECT_TRUE(reader.document().isNull());
     EXPECT_EQ(reader.errorCount(), 1);
     ASSERT_EQ(log.records().size(), 1u);
     const std::string& text = log.records()[0].text;

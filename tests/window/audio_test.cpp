@@ -2,7 +2,6 @@
 // Built only with the window (SF_WINDOW).
 #ifdef SF_WINDOW_TESTS
 #include <gtest/gtest.h>
-#include <yaml-cpp/yaml.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "app/window/ClipSynth.h"
 #include "app/window/SdlAudio.h"
+#include "platform/content_reader.h"
 #include "platform/log.h"
 
 namespace sf {
@@ -62,27 +62,30 @@ TEST(ClipSynthTest, EveryClipTheContentNamesHasAFittingSound) {
   const std::filesystem::path content = env ? env : SF_DEFAULT_CONTENT_DIR;
   const std::regex clipKey(".*([Cc]lip[0-9]*|Music|[Ss]ound[0-9]+|^click)$");
   int seen = 0;
-  std::function<void(const YAML::Node&, const std::string&)> walk = [&](const YAML::Node& n,
-                                                                        const std::string& file) {
-    if (n.IsMap()) {
-      for (const auto& kv : n) {
-        const std::string key = kv.first.as<std::string>("");
-        if (kv.second.IsScalar() && std::regex_match(key, clipKey)) {
-          const std::string clip = kv.second.as<std::string>("");
+  std::function<void(const ContentNode&, const std::string&)> walk = [&](const ContentNode& n,
+                                                                         const std::string& file) {
+    if (n.isMap()) {
+      for (const auto& kv : n.pairs()) {
+        const std::string key = kv.key.text();
+        if (kv.value.isScalar() && std::regex_match(key, clipKey)) {
+          const std::string clip = kv.value.text();
           if (clip.empty()) continue;
           ++seen;
           EXPECT_NE(ClipSynth::kindFor(clip), "blip") << file << ": " << key << " " << clip;
         }
-        walk(kv.second, file);
+        walk(kv.value, file);
       }
-    } else if (n.IsSequence()) {
-      for (const auto& e : n) walk(e, file);
+    } else if (n.isList()) {
+      for (const ContentNode& e : n) walk(e, file);
     }
   };
+  Log log;
   for (const char* folder : {"scenes", "bases", "templates"}) {
     for (const auto& f : std::filesystem::directory_iterator(content / folder)) {
       if (f.path().extension() != ".yaml") continue;
-      walk(YAML::LoadFile(f.path().string()), f.path().filename().string());
+      ContentReader reader(log, f.path().string());
+      ASSERT_TRUE(reader.parseFile(f.path()));
+      walk(reader.document(), f.path().filename().string());
     }
   }
   EXPECT_GT(seen, 5);

@@ -1,12 +1,11 @@
 #include "platform/packages/CutscenePlayer.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <unordered_map>
 
 #include "platform/content_reader.h"
+#include "platform/content_tree.h"
 #include "platform/packages/CameraController.h"
 #include "platform/packages/CameraShaker.h"
 #include "platform/render.h"
@@ -41,7 +40,7 @@ struct CutsceneCache {
   std::unordered_map<std::string, std::shared_ptr<const Cutscene>> byName;
 };
 
-bool readVec3(ContentReader& in, const YAML::Node& n, const char* what, Vec3& out) {
+bool readVec3(ContentReader& in, const ContentNode& n, const char* what, Vec3& out) {
   if (ContentReader::readFloats(n, 3, &out.x)) return true;
   in.expected(n, std::string(what) + " [x, y, z]");
   return false;
@@ -50,78 +49,78 @@ bool readVec3(ContentReader& in, const YAML::Node& n, const char* what, Vec3& ou
 std::shared_ptr<const Cutscene> readCutscene(ContentReader& in, const Registry& registry) {
   auto cs = std::make_shared<Cutscene>();
   cs->label = in.label();
-  const YAML::Node& doc = in.document();
-  if (!doc.IsMap()) {
+  const ContentNode& doc = in.document();
+  if (!doc.isMap()) {
     in.expected(doc, "a cutscene (a map with duration, poses and events)");
     return cs;
   }
   in.onlyKeys(doc, {"duration", "poses", "events"}, "a cutscene");
-  if (const YAML::Node d = doc["duration"]; d && !ContentReader::read(d, cs->duration)) {
+  if (const ContentNode d = doc["duration"]; d && !ContentReader::read(d, cs->duration)) {
     in.expected(d, "a duration in seconds");
   }
   auto list = [&](const char* key) {
-    const YAML::Node v = doc[key];
-    if (v && !v.IsNull() && !v.IsSequence()) {
+    const ContentNode v = doc[key];
+    if (v && !v.isNull() && !v.isList()) {
       in.expected(v, std::string("a list of ") + key);
-      return YAML::Node();
+      return ContentNode();
     }
     return v;
   };
-  for (const YAML::Node& p : list("poses")) {
-    if (!p.IsMap()) {
+  for (const ContentNode& p : list("poses")) {
+    if (!p.isMap()) {
       in.expected(p, "a pose {time, position, lookAt or rotation}");
       continue;
     }
     in.onlyKeys(p, {"time", "position", "lookAt", "rotation"}, "a pose");
     Cutscene::Pose pose;
-    if (const YAML::Node t = p["time"]; t && !ContentReader::read(t, pose.time)) {
+    if (const ContentNode t = p["time"]; t && !ContentReader::read(t, pose.time)) {
       in.expected(t, "a time in seconds");
       continue;
     }
-    if (const YAML::Node v = p["position"]; v && !readVec3(in, v, "a position", pose.position)) continue;
+    if (const ContentNode v = p["position"]; v && !readVec3(in, v, "a position", pose.position)) continue;
     Vec3 v3{0.0f};
-    if (const YAML::Node v = p["lookAt"]) {
+    if (const ContentNode v = p["lookAt"]) {
       if (!readVec3(in, v, "a point to look at", v3)) continue;
       const Vec3 dir = v3 - pose.position;
       if (glm::length(dir) > 1e-4f) pose.rotation = lookRotation(glm::normalize(dir));
-    } else if (const YAML::Node r = p["rotation"]) {
+    } else if (const ContentNode r = p["rotation"]) {
       if (!readVec3(in, r, "a rotation in Euler degrees", v3)) continue;
       pose.rotation = quatFromEuler(v3);
     }
     cs->poses.push_back(pose);
   }
-  for (const YAML::Node& e : list("events")) {
-    if (!e.IsMap()) {
+  for (const ContentNode& e : list("events")) {
+    if (!e.isMap()) {
       in.expected(e, "an event {time, target, component, op, arg}");
       continue;
     }
     in.onlyKeys(e, {"time", "target", "component", "op", "arg"}, "an event");
     Cutscene::Event ev;
     ev.line = in.lineOf(e);
-    if (const YAML::Node t = e["time"]; t && !ContentReader::read(t, ev.time)) {
+    if (const ContentNode t = e["time"]; t && !ContentReader::read(t, ev.time)) {
       in.expected(t, "a time in seconds");
       continue;
     }
-    if (const YAML::Node t = e["target"]) {
-      if (!t.IsScalar() || t.Scalar().empty() || t.Scalar().front() != '/') {
+    if (const ContentNode t = e["target"]) {
+      if (!t.isScalar() || t.text().empty() || t.text().front() != '/') {
         in.expected(t, "a target path \"/Root/Child\"");
         continue;
       }
-      ev.target = t.Scalar();
+      ev.target = t.text();
     }
-    const YAML::Node comp = e["component"];
-    ev.component = comp && comp.IsScalar() ? registry.find(comp.Scalar()) : nullptr;
+    const ContentNode comp = e["component"];
+    ev.component = comp && comp.isScalar() ? registry.find(comp.text()) : nullptr;
     if (!ev.component) {
       in.expected(comp ? comp : e, "a registered component type");
       continue;
     }
-    const YAML::Node op = e["op"];
-    ev.op = op && op.IsScalar() ? ev.component->op(op.Scalar()) : nullptr;
+    const ContentNode op = e["op"];
+    ev.op = op && op.isScalar() ? ev.component->op(op.text()) : nullptr;
     if (!ev.op) {
       in.expected(op ? op : e, "an operation of " + ev.component->name);
       continue;
     }
-    if (const YAML::Node a = e["arg"]) {
+    if (const ContentNode a = e["arg"]) {
       if (!in.readArg(a, ev.op->arg, ev.component->name + "." + ev.op->name, ev.arg)) continue;
     }
     cs->events.push_back(std::move(ev));
