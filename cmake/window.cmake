@@ -9,7 +9,7 @@ set(SF_GENERATED_AUDIO_DIR "${CMAKE_BINARY_DIR}/audio")
 add_executable(sf_clipgen src/app/window/clipgen/clipgen.cpp src/app/window/ClipSynth.cpp)
 target_include_directories(sf_clipgen PRIVATE src)
 set(SF_CLIP_FILES)
-foreach(kind hit block click music swing hurt death power win victory defeat blip thud footstep pickup fire
+foreach(kind hit block shield click music swing hurt death power win victory defeat blip thud footstep pickup fire
              frost shuriken slowmo dragon denied chime music_menu music_practise music_survival
              music_zombie music_boss)
   list(APPEND SF_CLIP_FILES "${SF_GENERATED_AUDIO_DIR}/${kind}.wav")
@@ -42,6 +42,7 @@ function(sf_window_test_sources)
                                        ${CMAKE_SOURCE_DIR}/src/app/window/GlRenderer.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/HudOverlay.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/LayoutReport.cpp
+                                       ${CMAKE_SOURCE_DIR}/src/app/window/MixLimiter.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/SceneIndex.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/SdlAudio.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/TouchControls.cpp

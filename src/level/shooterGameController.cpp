@@ -138,7 +138,7 @@ void shooterGameController::started() {
   }
 
   Profile::applySoundVolume(world());
-  const int g = prefs.getInt(keys::GraphicsValue);
+  const int g = Profile::setting(prefs, keys::GraphicsValue);
   Profile::applyQuality(world(), g);
   Profile::applySky(g, tod_Camera.get(), skyDorm.get());
 }
@@ -180,9 +180,9 @@ void shooterGameController::pauseGame() {
   setActive(pausePanel, true);
   hideInPlayUi();
   Prefs& prefs = world().prefs();
-  Profile::setIndicatorPair(prefs.getInt(keys::Sound), soundOnOff);
-  Profile::setIndicatorPair(prefs.getInt(keys::Vibrate), vibrationControl);
-  setSliderFromGraphics(prefs.getInt(keys::GraphicsValue));
+  Profile::setIndicatorPair(Profile::setting(prefs, keys::Sound), soundOnOff);
+  Profile::setIndicatorPair(Profile::setting(prefs, keys::Vibrate), vibrationControl);
+  setSliderFromGraphics(Profile::setting(prefs, keys::GraphicsValue));
   world().time().timeScale = 0.0f;
 }
 
@@ -318,7 +318,7 @@ Routine shooterGameController::callFunction(int val, float time) {
 
 void shooterGameController::vibrateManager() {
   Prefs& prefs = world().prefs();
-  const int v = prefs.getInt(keys::Vibrate);
+  const int v = Profile::setting(prefs, keys::Vibrate);
   if (v == 0) {
     prefs.setInt(keys::Vibrate, 1);
   } else if (v == 1) {

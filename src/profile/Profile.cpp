@@ -41,8 +41,13 @@ int Profile::commitGraphics(World& world, float sliderValue) {
   return g;
 }
 
+int Profile::setting(const Prefs& prefs, const char* key) {
+  if (!prefs.hasKey(keys::FirstTime) && !prefs.hasKey(key)) return 1;
+  return prefs.getInt(key);
+}
+
 void Profile::applySoundVolume(World& world) {
-  setListenerVolume(world, soundVolume(world.prefs().getInt(keys::Sound)));
+  setListenerVolume(world, soundVolume(setting(world.prefs(), keys::Sound)));
 }
 
 void Profile::setListenerVolume(World& world, float volume) {
@@ -51,7 +56,7 @@ void Profile::setListenerVolume(World& world, float volume) {
 }
 
 bool Profile::vibrate(World& world) {
-  if (!isOn(world.prefs().getInt(keys::Vibrate))) return false;
+  if (!isOn(setting(world.prefs(), keys::Vibrate))) return false;
   world.device().vibrate();
   return true;
 }

@@ -36,6 +36,10 @@ class Profile {
   static float sliderPosition(int graphics) { return graphics == 0 ? 0.0f : graphics == 1 ? 0.5f : 1.0f; }
   static int sliderReading(float value) { return value > 0.7f ? 2 : value > 0.3f ? 1 : 0; }
 
+  // A setting's stored value ("Sound", "vibrate", "graphicsValue"); a
+  // profile that the menu's first run has not filled yet (a level started
+  // directly) plays with the settings' first values, all 1.
+  static int setting(const Prefs& prefs, const char* key);
   // Listener volume from "Sound".
   static void applySoundVolume(World& world);
   static void setListenerVolume(World& world, float volume);

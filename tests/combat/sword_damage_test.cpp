@@ -177,8 +177,8 @@ TEST_F(SwordTest, PopupsWithoutFloatingTextOrAnimatorSkip) {
 }
 
 // Every blow between characters is heard: the swing as the hit window opens,
-// the landed hit, then a hurt, a block or a death; a blocked blow pops up
-// "Blocked" in the dealt-damage style instead of a red number.
+// then the landed hit and a hurt or a death, or on a raised guard the block;
+// a blocked blow pops up "Blocked" in the dealt-damage style instead of a red number.
 TEST_F(SwordTest, CombatActionsSoundAndABlockReadsBlocked) {
   build();
   FloatingText& ft = world->createObject("FloatingText").addComponent<FloatingText>();
@@ -213,7 +213,10 @@ TEST_F(SwordTest, CombatActionsSoundAndABlockReadsBlocked) {
     frames(1);
     weapon.closeHitWindow();
     popups.PopUpDamagePlayer(ch.lastDamage);
-    const std::vector<std::string> sounds{"sword_swing", "sword_hit", b.reaction};
+    // A blow on the raised guard rings as steel alone: no flesh hit.
+    const std::vector<std::string> sounds =
+        b.blocking ? std::vector<std::string>{"sword_swing", b.reaction}
+                   : std::vector<std::string>{"sword_swing", "sword_hit", b.reaction};
     EXPECT_EQ(world->audio().played(), sounds);
     EXPECT_EQ(ch.lastDamage.blocked, b.blocking);
     EXPECT_EQ(ft.lastText, b.popup);

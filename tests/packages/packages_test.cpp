@@ -101,7 +101,7 @@ TEST_F(PackagesTest, HealthWrittenToZeroOrBelowDiesOnceAndRevivesWhenRaised) {
   }
 }
 
-TEST_F(PackagesTest, LethalDamageDiesAtOnceAndADeadCharacterTakesNoMore) {
+TEST_F(PackagesTest, LethalDamageDiesAtOnceAtZeroAndADeadCharacterTakesNoMore) {
   SceneObject& o = fighter("Fighter");
   auto* ch = o.getComponent<Character>();
   int deaths = 0, received = 0;
@@ -119,7 +119,7 @@ TEST_F(PackagesTest, LethalDamageDiesAtOnceAndADeadCharacterTakesNoMore) {
   frames(5);
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(received, 120);
-  EXPECT_FLOAT_EQ(ch->currentHealth, -20.0f);
+  EXPECT_FLOAT_EQ(ch->currentHealth, 0.0f);  // a lethal blow leaves no health below 0
   EXPECT_EQ(ch->lastDamage.damageValue, 60);
 }
 

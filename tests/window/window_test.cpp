@@ -72,7 +72,8 @@ bool readPng(const fs::path& file, Picture& out) {
 // Runs the game windowed on a fresh profile with `args`, in a screen of
 // width x height; returns its exit code and leaves what it printed in `output`.
 std::string output;
-int runGame(const std::string& name, const std::string& args, int width = 1280, int height = 720) {
+int runGame(const std::string& name, const std::string& args, int width = 1280, int height = 720,
+            const std::string& audio = "SDL_AUDIODRIVER=dummy") {
   const fs::path dir = fs::temp_directory_path() / ("sf_window_" + std::to_string(getpid()) + "_" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -80,7 +81,7 @@ int runGame(const std::string& name, const std::string& args, int width = 1280, 
   const fs::path auth = dir / "Xauthority";
   std::ofstream(auth).flush();
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
-  std::string cmd = "env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -n " +
+  std::string cmd = "env ASAN_OPTIONS=detect_leaks=0 " + audio + " xvfb-run -a -n " +
                     std::to_string(100 + getpid() % 800) + " -f '" + auth.string() + "' -s '-screen 0 " +
                     size + "x24' '" + std::string(SF_BINARY) + "' --profile '" + (dir / "profile").string() +
                     "' --size " + size + " " + args + " >'" + (dir / "out.txt").string() + "' 2>&1";
@@ -237,6 +238,36 @@ TEST_F(WindowTest, RecordedSessionReplaysHeadless) {
 TEST_F(WindowTest, StoryRunPlaysWindowed) {
   EXPECT_EQ(runWindowed(kHere.parent_path() / "playtests" / "fullrun_story.play", shot("story")), 0)
       << output;
+}
+
+// A fight's sound, written by SDL's disk driver as it leaves the mixer:
+// loud, and never a sample at full scale.
+TEST_F(WindowTest, AFightsMixNeverReachesFullScale) {
+  const fs::path raw = shot("mix").replace_extension(".raw"), play = fs::path(raw).replace_extension(".play");
+  std::ofstream script(play);
+  script << "scene practise\nframes 30\nset /Player1 Character.invulnerable true\n"
+            "set /Player1 Transform.position 0 0 10.5\n";
+  for (int i = 0; i < 12; ++i) script << "input attack down\nframes 2\ninput attack up\nframes 28\n";
+  script.close();
+  const int code = runGame("mix", "--script '" + play.string() + "'", 1280, 720,
+                           "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() + "'");
+  fs::remove(play);
+  ASSERT_EQ(code, 0) << output;
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(raw);
+  ASSERT_GT(bytes.size(), 44100u) << "no sound was written";
+  int peak = 0, full = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto v =
+        static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                  (static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[i + 1])) << 8));
+    const int a = std::abs(static_cast<int>(v));
+    peak = std::max(peak, a);
+    if (a >= 32767) ++full;
+  }
+  EXPECT_EQ(full, 0) << "clipped samples";
+  EXPECT_GT(peak, 8000) << "the fight is hardly heard";
 }
 
 struct Shot {

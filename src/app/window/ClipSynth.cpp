@@ -13,11 +13,11 @@ namespace sf {
 
 namespace {
 
-constexpr std::array<std::string_view, 27> kKinds = {
-    "hit",    "block",      "click",          "music",          "swing",        "hurt",      "death",
-    "power",  "win",        "victory",        "defeat",         "blip",         "thud",      "footstep",
-    "pickup", "fire",       "frost",          "shuriken",       "slowmo",       "dragon",    "denied",
-    "chime",  "music_menu", "music_practise", "music_survival", "music_zombie", "music_boss"};
+constexpr std::array<std::string_view, 28> kKinds = {
+    "hit",      "block",  "shield",     "click",          "music",          "swing",        "hurt",
+    "death",    "power",  "win",        "victory",        "defeat",         "blip",         "thud",
+    "footstep", "pickup", "fire",       "frost",          "shuriken",       "slowmo",       "dragon",
+    "denied",   "chime",  "music_menu", "music_practise", "music_survival", "music_zombie", "music_boss"};
 
 // Deterministic noise so every build writes the same files.
 struct Noise {
@@ -114,7 +114,7 @@ std::string_view ClipSynth::kindFor(std::string_view name) {
   // The first word found decides; the order settles names with two ("shield_hit").
   static constexpr std::array<Rule, 40> rules = {{
       {"stamina", "denied"}, {"tired", "denied"},      {"denied", "denied"},  {"message", "chime"},
-      {"announce", "chime"}, {"block", "block"},       {"shield", "block"},   {"parry", "block"},
+      {"announce", "chime"}, {"shield", "shield"},     {"block", "block"},    {"parry", "block"},
       {"clang", "block"},    {"click", "click"},       {"button", "click"},   {"swing", "swing"},
       {"whoosh", "swing"},   {"swish", "swing"},       {"hurt", "hurt"},      {"pain", "hurt"},
       {"grunt", "hurt"},     {"death", "death"},       {"die", "death"},      {"step", "footstep"},
@@ -136,14 +136,24 @@ std::string_view ClipSynth::kindFor(std::string_view name) {
 std::vector<std::int16_t> ClipSynth::synthesize(std::string_view kind) {
   std::vector<float> out;
   if (kind == "hit") {
-    out = buffer(0.25f);
-    noise(out, 0.0f, 0.25f, 0.6f, 0.05f, 0.5f);
-    tone(out, 0.0f, 0.2f, 180.0f, 60.0f, 0.5f, 0.06f);
+    // A blade into flesh: a dull, wet thump under a short slice; no ring.
+    out = buffer(0.22f);
+    tone(out, 0.0f, 0.2f, 110.0f, 45.0f, 0.55f, 0.07f);
+    noise(out, 0.0f, 0.2f, 0.5f, 0.045f, 0.18f);
+    noise(out, 0.0f, 0.03f, 0.22f, 0.008f, 0.9f);
   } else if (kind == "block") {
-    out = buffer(0.35f);
-    tone(out, 0.0f, 0.35f, 1250.0f, 1230.0f, 0.4f, 0.09f);
-    tone(out, 0.0f, 0.35f, 1870.0f, 1860.0f, 0.3f, 0.07f);
-    noise(out, 0.0f, 0.05f, 0.5f, 0.01f, 0.8f);
+    // Blade on blade: a bright, inharmonic ring that lingers.
+    out = buffer(0.6f);
+    tone(out, 0.0f, 0.6f, 1650.0f, 1640.0f, 0.3f, 0.22f);
+    tone(out, 0.0f, 0.6f, 2290.0f, 2285.0f, 0.22f, 0.16f);
+    tone(out, 0.0f, 0.4f, 3420.0f, 3415.0f, 0.14f, 0.09f);
+    noise(out, 0.0f, 0.02f, 0.35f, 0.004f, 0.95f);
+  } else if (kind == "shield") {
+    // A blade stopped by a shield: a heavy wooden knock with a dull rim.
+    out = buffer(0.3f);
+    tone(out, 0.0f, 0.3f, 320.0f, 290.0f, 0.42f, 0.075f);
+    tone(out, 0.0f, 0.25f, 515.0f, 500.0f, 0.2f, 0.05f);
+    noise(out, 0.0f, 0.12f, 0.55f, 0.03f, 0.35f);
   } else if (kind == "click") {
     out = buffer(0.06f);
     tone(out, 0.0f, 0.06f, 1500.0f, 900.0f, 0.5f, 0.015f, true);

@@ -145,7 +145,8 @@ void HudOverlay::drawEnemyBars(const SceneIndex& index, const GlRenderer& render
     if (ch->isDead || !ch->isActiveAndEnabled() || ch->maxHealth <= 0.0f) continue;
     const bool fighting =
         e.ai && (e.ai->state == AICharacter::State::Chase || e.ai->state == AICharacter::State::Attack ||
-                 e.ai->state == AICharacter::State::Recoil);
+                 e.ai->state == AICharacter::State::Recoil || e.ai->state == AICharacter::State::WindUp ||
+                 e.ai->state == AICharacter::State::Circle);
     if (!fighting && ch->currentHealth >= ch->maxHealth) continue;
     const Transform& t = ch->transform();
     const Vec3 head = t.position() + Vec3{0.0f, 2.15f * t.lossyScale().y, 0.0f};

@@ -24,6 +24,11 @@ bool safeClipName(std::string_view name) {
   });
 }
 
+constexpr int kRate = 44100;
+// Each voice goes into the mix at this share, so that several at once sum
+// below full scale; the limiter's make-up gain gives the loudness back.
+constexpr float kHeadroom = 0.55f;
+
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
@@ -34,12 +39,19 @@ SdlAudio::SdlAudio(std::filesystem::path contentAudio, std::filesystem::path gen
     log_.warning(std::string("no audio device, sound is off: ") + SDL_GetError());
     return;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
     log_.warning(std::string("could not open the audio output, sound is off: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   open_ = true;
+  int rate = kRate, channels = 2;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_S16SYS) {
+    limiter_ = MixLimiter(rate, 1.0f / kHeadroom);
+    channels_ = channels;
+    Mix_SetPostMix(&SdlAudio::postMix, this);
+  }
   Mix_AllocateChannels(kChannels);
   channelVoice_.assign(kChannels, 0);
   chunks_.reserve(32);
@@ -47,12 +59,21 @@ SdlAudio::SdlAudio(std::filesystem::path contentAudio, std::filesystem::path gen
 
 SdlAudio::~SdlAudio() {
   if (!open_) return;
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (auto& [name, chunk] : chunks_) {
     if (chunk) Mix_FreeChunk(chunk);
   }
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// On the mixer's thread; touches nothing but the limiter.
+void SdlAudio::postMix(void* self, std::uint8_t* stream, int bytes) {
+  auto* audio = static_cast<SdlAudio*>(self);
+  audio->limiter_.process(
+      std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2),
+      audio->channels_);
 }
 
 Mix_Chunk* SdlAudio::load(const std::string& clip) {
@@ -99,9 +120,9 @@ AudioDevice::Voice SdlAudio::play(std::string_view clip, float volume, bool loop
   int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (channel < 0 || channel >= kChannels) return voice;
 #if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
-  Mix_Volume(channel, mixVolume(volume));
+  Mix_Volume(channel, mixVolume(volume * kHeadroom));
 #else
-  Mix_Volume(channel, mixVolume(volume * master_));
+  Mix_Volume(channel, mixVolume(volume * kHeadroom * master_));
 #endif
   channelVoice_[static_cast<std::size_t>(channel)] = voice;
   return voice;

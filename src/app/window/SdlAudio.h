@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -7,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/window/MixLimiter.h"
 #include "platform/audio.h"
 
 struct Mix_Chunk;
@@ -18,7 +20,8 @@ class Log;
 // Plays content clips through SDL2_mixer. A clip is looked up as
 // content/audio/NAME.wav, then among the generated clips by name and by
 // kind; without either it is synthesized in memory. Without an audio
-// device it stays silent but still records what was played.
+// device it stays silent but still records what was played. Voices are
+// mixed with headroom and the mix goes through a limiter: it never clips.
 class SdlAudio final : public AudioDevice {
  public:
   SdlAudio(std::filesystem::path contentAudio, std::filesystem::path generatedAudio, Log& log);
@@ -37,12 +40,15 @@ class SdlAudio final : public AudioDevice {
  private:
   Mix_Chunk* chunkFor(std::string_view clip);
   Mix_Chunk* load(const std::string& clip);
+  static void postMix(void* self, std::uint8_t* stream, int bytes);
 
   std::filesystem::path contentAudio_;
   std::filesystem::path generatedAudio_;
   Log& log_;
   bool open_ = false;
   float master_ = 1.0f;
+  MixLimiter limiter_{44100};
+  int channels_ = 2;
   Voice next_ = 1;
   std::vector<Voice> channelVoice_;
   std::vector<Voice> silentLoops_;  // voice playing on each mixer channel

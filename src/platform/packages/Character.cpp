@@ -59,11 +59,12 @@ void Character::takeDamage(const DamageRecord& record, bool hitReaction) {
   }
   float amount = static_cast<float>(record.damageValue);
   bool blocked = false;
-  if (auto* melee = object().getComponent<MeleeInput>(); melee && melee->isBlocking) {
+  if (guarding()) {
     amount *= blockDamageFactor;
     blocked = true;
   }
-  currentHealth -= amount;
+  // Never below 0: what shows a health shows no debt.
+  currentHealth = std::max(currentHealth - amount, std::min(currentHealth, 0.0f));
   received(record, blocked, amount);
   if (isDead) return;  // a listener may have killed us already
   if (auto* ai = object().getComponent<AICharacter>(); ai && attacker) ai->attackedBy(attacker);
@@ -87,6 +88,11 @@ void Character::takeDamage(const DamageRecord& record, bool hitReaction) {
   } else {
     playAnimation(pickNumbered(hurtState, hurtCount));
   }
+}
+
+bool Character::guarding() const {
+  const auto* melee = object().getComponent<MeleeInput>();
+  return melee && melee->isBlocking;
 }
 
 void Character::reportDamage(const DamageRecord& record) {

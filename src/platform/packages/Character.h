@@ -83,6 +83,8 @@ class Character final : public Component {
   // Sets health to 0 (the death follows).
   void kill();
   bool alive() const { return !isDead; }
+  // Its guard is up: a blow now is blocked.
+  bool guarding() const;
 
   void created() override;
   void update() override;

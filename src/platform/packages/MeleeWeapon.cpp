@@ -50,7 +50,9 @@ void MeleeWeapon::update() {
     rec.sender = &object();
     rec.hitPosition = point;
     rec.recoilID = recoilID;
-    if (!victim->invulnerable && !hitClip.empty()) world().audio().play(hitClip, 1.0f, false);
+    // A blow on a raised guard rings as steel (the character's block sound), not flesh.
+    if (!victim->invulnerable && !victim->guarding() && !hitClip.empty())
+      world().audio().play(hitClip, 1.0f, false);
     victim->takeDamage(rec, hitReaction);
     if (owner) {
       MeleeHitRecord mh;
