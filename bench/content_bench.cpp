@@ -105,6 +105,34 @@ BENCHMARK_CAPTURE(BM_Scene, teardown, true)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
+// Each scene of the build list, cold: a new world, so its templates,
+// animator controllers and cutscenes are read afresh too.
+void BM_BuildScene(benchmark::State& state, int index) {
+  Worlds worlds;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = worlds.make();
+    world->scenes().loadBuildList(contentDir());
+    state.ResumeTiming();
+    const bool loaded = world->scenes().loadScene(index) && world->scenes().lastErrorCount() == 0;
+    state.PauseTiming();
+    world->clearScene();
+    world.reset();
+    state.ResumeTiming();
+    if (!loaded) state.SkipWithError("scene did not load cleanly");
+  }
+}
+const bool kBuildScenesRegistered = [] {
+  Worlds worlds;
+  auto world = worlds.make();
+  world->scenes().loadBuildList(contentDir());
+  for (int i = 0; i < world->scenes().buildCount(); ++i) {
+    benchmark::RegisterBenchmark(("BM_BuildScene/" + world->scenes().sceneName(i)).c_str(), BM_BuildScene, i)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
+
 // Nested aliases that would expand to ten million values.
 std::string aliasBomb() {
   std::string s = "l0: &l0 [x, x, x, x, x, x, x, x, x, x]\n";

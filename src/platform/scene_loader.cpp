@@ -51,24 +51,14 @@ std::size_t countTree(const SceneObject& root) {
 }  // namespace
 
 // Resolves "/Root/Child/Leaf" as World::find and findChild do (the first
-// root of that name where the rest resolves; the first child of each name),
-// through an index built once per file: walking roots and children for
-// every reference made large files load in quadratic time.
+// root of that name where the rest resolves; the first child of each name).
+// Walking every root for every reference made large files load in quadratic
+// time: roots are found by name, and the children of a wide object through
+// a map made on its first lookup.
 class SceneLoader::PathIndex {
  public:
-  void addRoot(std::string_view name, SceneObject& root) {
-    roots_[name].push_back(&root);
-    std::vector<SceneObject*> open{&root};
-    while (!open.empty()) {
-      SceneObject* o = open.back();
-      open.pop_back();
-      for (SceneObject* c : o->children()) {
-        child_.try_emplace(Key{o, c->name()}, c);
-        open.push_back(c);
-      }
-    }
-  }
-  SceneObject* find(std::string_view path) const {
+  void addRoot(std::string_view name, SceneObject& root) { roots_[name].push_back(&root); }
+  SceneObject* find(std::string_view path) {
     if (path.empty() || path.front() != '/') return nullptr;
     path.remove_prefix(1);
     const auto slash = path.find('/');
@@ -82,29 +72,33 @@ class SceneLoader::PathIndex {
   }
 
  private:
-  SceneObject* below(SceneObject* at, std::string_view rest) const {
+  static constexpr std::size_t kNarrow = 16;
+  SceneObject* below(SceneObject* at, std::string_view rest) {
     while (!rest.empty() && at) {
       const auto slash = rest.find('/');
       const std::string_view part = rest.substr(0, slash);
       rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-      if (part.empty()) continue;
-      const auto it = child_.find(Key{at, part});
-      at = it == child_.end() ? nullptr : it->second;
+      if (!part.empty()) at = child(*at, part);
     }
     return at;
   }
-  struct Key {
-    const SceneObject* parent;
-    std::string_view name;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const noexcept {
-      return std::hash<const void*>{}(k.parent) ^ (std::hash<std::string_view>{}(k.name) << 1);
+  SceneObject* child(const SceneObject& parent, std::string_view name) {
+    const auto& kids = parent.children();
+    if (kids.size() <= kNarrow) {
+      for (SceneObject* c : kids) {
+        if (c->name() == name) return c;
+      }
+      return nullptr;
     }
-  };
+    auto [it, fresh] = wide_.try_emplace(&parent);
+    if (fresh) {
+      for (SceneObject* c : kids) it->second.try_emplace(c->name(), c);
+    }
+    const auto hit = it->second.find(name);
+    return hit == it->second.end() ? nullptr : hit->second;
+  }
   std::unordered_map<std::string_view, std::vector<SceneObject*>> roots_;
-  std::unordered_map<Key, SceneObject*, KeyHash> child_;
+  std::unordered_map<const SceneObject*, std::unordered_map<std::string_view, SceneObject*>> wide_;
 };
 
 SceneLoader::SceneLoader(World& world, ContentReader& reader, Factory factory, TemplateSource templates,
@@ -738,7 +732,7 @@ SceneObject& SceneLoader::copyTree(const SceneObject& original, SceneObject* par
 
 // ---- references --------------------------------------------------------------
 
-SceneObject* SceneLoader::lookup(const PathIndex& index, const std::string& path, int line) {
+SceneObject* SceneLoader::lookup(PathIndex& index, const std::string& path, int line) {
   if (path.rfind("template:", 0) == 0) {
     const std::string name = path.substr(9);
     const SceneObject* t = templates_ ? templates_(name) : nullptr;

@@ -100,7 +100,7 @@ class SceneLoader {
   SceneObject& copyTree(const SceneObject& src, SceneObject* parent);
   void resolve();
   class PathIndex;
-  SceneObject* lookup(const PathIndex& index, const std::string& path, int line);
+  SceneObject* lookup(PathIndex& index, const std::string& path, int line);
 
   int lineOf(const ContentNode& n) const;
   void error(int line, std::string_view text);
