@@ -21,7 +21,7 @@ void SlashDamage::reflect(ClassBuilder<SlashDamage>& c) {
 
 void SlashDamage::created() {
   audioSource = object().getComponent<AudioSource>();
-  invoke("findPlayer", 4.0f);
+  invoke(&SlashDamage::findPlayer, 4.0f);
 }
 
 void SlashDamage::findPlayer() {

@@ -15,7 +15,7 @@ void swordHitControl::reflect(ClassBuilder<swordHitControl>& c) {
       .op("deactivateHitBoxCollider", &swordHitControl::deactivateHitBoxCollider);
 }
 
-void swordHitControl::created() { invoke("findActiveHitBox", 3.0f); }
+void swordHitControl::created() { invoke(&swordHitControl::findActiveHitBox, 3.0f); }
 
 void swordHitControl::findActiveHitBox() {
   auto* gm = world().findObjectOfType<shooterGameController>();

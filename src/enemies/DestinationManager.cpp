@@ -14,7 +14,7 @@ void DestinationManager::triggerEnter(Collider& other) {
   reached_ = true;
   if (IsCutscene && cutObj) cutObj->play();
   if (IsLevel1) {
-    invoke("ObjON", 2.0f);
+    invoke(&DestinationManager::ObjON, 2.0f);
     object().setActive(false);
   } else {
     if (Dest) Dest->setActive(true);

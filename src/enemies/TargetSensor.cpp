@@ -44,7 +44,7 @@ void TargetSensor::dragon(SceneObject& target) {
     if (!_playerController) {
       warn("dragon skipped: no player character in the scene");
     } else {
-      invoke("playAnimation", 2.0f);
+      invoke(&TargetSensor::playAnimation, 2.0f);
       _playerController->currentHealth -= dragonHealthEffect;
     }
   }

@@ -61,7 +61,7 @@ void enemyController::validateKill() {
   } else {
     rules->wrongKillPenalty();
   }
-  if (rules->isPractiseMode || rules->isSurvivalMode) invoke("regenerateEnemy", 3.0f);
+  if (rules->isPractiseMode || rules->isSurvivalMode) invoke(&enemyController::regenerateEnemy, 3.0f);
   if (rules->isSurvivalMode) {
     Prefs& prefs = world().prefs();
     {

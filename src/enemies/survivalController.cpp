@@ -17,7 +17,7 @@ void survivalController::reflect(ClassBuilder<survivalController>& c) {
       .op("activateEnemies", &survivalController::activateEnemies);
 }
 
-void survivalController::started() { invoke("assignWayPoints", 2.0f); }
+void survivalController::started() { invoke(&survivalController::assignWayPoints, 2.0f); }
 
 void survivalController::assignWayPoints() {
   const std::size_t k = world().prefs().getInt(keys::PlayerSelected) != 0 ? 1 : 0;
@@ -36,7 +36,7 @@ void survivalController::assignWayPoints() {
     }
   }
   // Whatever the routes, the wave must come.
-  invoke("activateEnemies", 2.0f);
+  invoke(&survivalController::activateEnemies, 2.0f);
 }
 
 void survivalController::activateEnemies() {

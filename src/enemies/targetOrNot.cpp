@@ -24,7 +24,7 @@ float& targetOrNot::enimiesKilled() { return world().sceneState<Kills>().count; 
 void targetOrNot::validateKill() {
   if (!amITarget) {
     if (text) text->text = "wrong kill";
-    invoke("disableIt", 2.0f);
+    invoke(&targetOrNot::disableIt, 2.0f);
     return;
   }
   float& killed = enimiesKilled();

@@ -6,7 +6,7 @@ namespace sf {
 
 void trainingLevel::enemyIsKilled() {
   ++count;
-  if (count >= numberOfEnemiesToKill) invoke("callEvent", delayTime);
+  if (count >= numberOfEnemiesToKill) invoke(&trainingLevel::callEvent, delayTime);
 }
 
 void trainingLevel::callEvent() { objectiveComplete.invoke(&object()); }

@@ -451,7 +451,7 @@ void MainMenuScript::SwordScreenOptions(int option) {
         p.setInt(keys::RewardAdCallDB, 1);
       } else {
         setActive(noInternet, true);
-        invoke("Off", 2.0f);
+        invoke(&MainMenuScript::Off, 2.0f);
       }
       break;
     default:

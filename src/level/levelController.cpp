@@ -50,21 +50,21 @@ void levelController::reflect(ClassBuilder<levelController>& c) {
 
 void levelController::started() {
   if (isTimeLimited) timeLimitedMission();
-  invoke("ammoEmptyClipListner", 3.0f);
+  invoke(&levelController::ammoEmptyClipListner, 3.0f);
 }
 
 void levelController::timeLimitedMission() {
   if (levelTimePanel) levelTimePanel->setActive(true);
   calculateTime();
   // The first tick may already have ended the mission.
-  if (timeLimit > 0.0f) invokeRepeating("calculateTime", 1.0f, 1.0f);
+  if (timeLimit > 0.0f) invokeRepeating(&levelController::calculateTime, 1.0f, 1.0f);
 }
 
 void levelController::calculateTime() {
   timeLimit -= 1.0f;
   if (levelTimerText) levelTimerText->text = shortestDecimal(timeLimit);
   if (timeLimit <= 0.0f) {
-    cancelInvoke("calculateTime");
+    cancelInvoke(&levelController::calculateTime);
     announce("System Rebooted Mission Failed");
     startRoutine(callFunction(2, 2.0f));
   }
@@ -74,7 +74,7 @@ void levelController::enemyIsKilled() {
   enemiesToKill -= 1.0f;
   if (enemiesToKill <= 0.0f && isKillsLimited) {
     startRoutine(callFunction(1, 10.0f));
-    invoke("messagepanel", 8.0f);
+    invoke(&levelController::messagepanel, 8.0f);
   }
 }
 

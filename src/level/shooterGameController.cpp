@@ -263,7 +263,7 @@ void shooterGameController::levelClearMenu(int action) {
         world().prefs().setInt(keys::RewardAdCallDB, 1);
       } else {
         setActive(NoInternetConnection, true);
-        invoke("Off", 2.0f);
+        invoke(&shooterGameController::Off, 2.0f);
       }
       break;
     default:

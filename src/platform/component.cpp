@@ -33,15 +33,33 @@ const OpInfo* findOp(const Component& c, std::string_view name) {
 }  // namespace
 
 void Component::invoke(std::string_view operation, float delay) {
-  if (const OpInfo* op = findOp(*this, operation)) {
-    world().scheduler().add(*this, *op, world().time().time + delay, 0.0f);
-  }
+  schedule(findOp(*this, operation), delay, 0.0f);
 }
 
 void Component::invokeRepeating(std::string_view operation, float delay, float rate) {
-  if (const OpInfo* op = findOp(*this, operation)) {
-    world().scheduler().add(*this, *op, world().time().time + delay, rate > 0.0f ? rate : 0.0f);
+  schedule(findOp(*this, operation), delay, rate > 0.0f ? rate : 0.0f);
+}
+
+const OpInfo* Component::ownOp(const std::type_info& type, const void* fn) const {
+  const OpInfo* op = class_ ? class_->op(type, fn) : nullptr;
+  if (!op) {
+    world().log().error("an operation of " +
+                        (class_ ? class_->name : std::string("an unregistered component")) + " on " +
+                        object_->path() + " is called by code but not reflected");
   }
+  return op;
+}
+
+void Component::schedule(const OpInfo* op, float delay, float rate) {
+  if (op) world().scheduler().add(*this, *op, world().time().time + delay, rate);
+}
+
+void Component::cancelOp(const OpInfo* op) {
+  if (op) world().scheduler().cancel(*this, op->name);
+}
+
+bool Component::isPendingOp(const OpInfo* op) const {
+  return op && world().scheduler().isPending(*this, op->name);
 }
 
 void Component::cancelInvoke(std::string_view operation) { world().scheduler().cancel(*this, operation); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <typeinfo>
 
 #include "platform/object.h"
 #include "platform/routine.h"
@@ -13,6 +14,7 @@ class World;
 class Collider;
 class TriggerFilter;
 struct ClassInfo;
+struct OpInfo;
 
 // Behaviour attached to a scene object. The runtime calls the hooks:
 //   loaded     once, for a component read from a scene file, when the whole
@@ -64,6 +66,24 @@ class Component : public Object {
   void cancelInvoke(std::string_view operation);
   void cancelInvoke();
   bool isInvoking(std::string_view operation) const;
+  // The same for a component's own operation named by its member, so that a
+  // misspelt one does not compile: invoke(&levelController::messagepanel, 8).
+  template <class C, class R>
+  void invoke(R (C::*operation)(), float delay) {
+    schedule(ownOp(typeid(operation), &operation), delay, 0.0f);
+  }
+  template <class C, class R>
+  void invokeRepeating(R (C::*operation)(), float delay, float rate) {
+    schedule(ownOp(typeid(operation), &operation), delay, rate > 0.0f ? rate : 0.0f);
+  }
+  template <class C, class R>
+  void cancelInvoke(R (C::*operation)()) {
+    cancelOp(ownOp(typeid(operation), &operation));
+  }
+  template <class C, class R>
+  bool isInvoking(R (C::*operation)()) const {
+    return isPendingOp(ownOp(typeid(operation), &operation));
+  }
 
   // Starts a routine owned by this component: it runs to its first wait at
   // once and stops when the object is deactivated or destroyed.
@@ -86,6 +106,12 @@ class Component : public Object {
     bool startQueued = false;
   };
   Lifecycle& lifecycle() { return life_; }
+  // The reflected operation of this component's class that calls the member
+  // `fn` points at; null, and an error in the log, when it is not reflected.
+  const OpInfo* ownOp(const std::type_info& type, const void* fn) const;
+  void schedule(const OpInfo* op, float delay, float rate);
+  void cancelOp(const OpInfo* op);
+  bool isPendingOp(const OpInfo* op) const;
   void bind(SceneObject& object, const ClassInfo* cls) {
     object_ = &object;
     class_ = cls;

@@ -117,6 +117,13 @@ const OpInfo* ClassInfo::op(std::string_view n) const {
   return nullptr;
 }
 
+const OpInfo* ClassInfo::op(const std::type_info& type, const void* fn) const {
+  for (const OpInfo& o : ops) {
+    if (o.caller->calls(type, fn)) return &o;
+  }
+  return nullptr;
+}
+
 ClassInfo& Registry::insert(std::unique_ptr<ClassInfo> info) {
   ClassInfo& ref = *info;
   if (byName_.contains(ref.name) || byType_.contains(ref.type)) {

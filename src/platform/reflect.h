@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -100,6 +101,8 @@ struct OpCaller {
   virtual ~OpCaller() = default;
   // The id of the routine it started, for operations returning one; else 0.
   virtual RoutineId call(Component& c, void* self, const Arg& a) const = 0;
+  // Whether it calls the member function `fn` points at, of type `type`.
+  virtual bool calls(const std::type_info& type, const void* fn) const = 0;
 };
 }  // namespace detail
 
@@ -151,6 +154,8 @@ struct ClassInfo {
 
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
+  // The operation that calls the member function `fn` points at, of type `type`.
+  const OpInfo* op(const std::type_info& type, const void* fn) const;
   void* addressOf(Component& c, const FieldInfo& f) const { return f.address(self(&c)); }
 };
 
@@ -190,7 +195,7 @@ class ClassBuilder {
     o.name = std::move(name);
     o.returnsRoutine = std::is_same_v<R, Routine>;
     if constexpr (sizeof...(A) == 1) o.arg = argKindOf<typename detail::FirstArg<A...>::type>();
-    o.caller = std::make_unique<Caller<R, A...>>(static_cast<R (T::*)(A...)>(fn));
+    o.caller = std::make_unique<Caller<R, Owner, A...>>(fn);
     info_.ops.push_back(std::move(o));
     return *this;
   }
@@ -206,11 +211,15 @@ class ClassBuilder {
     else static_assert(sizeof(A) == 0, "operation argument must be int, float, bool, text or SceneObject*");
   }
 
-  template <class R, class... A>
+  // Kept as declared (in T or a base), so code naming the member finds it.
+  template <class R, class Owner, class... A>
   struct Caller final : detail::OpCaller {
-    R (T::*fn)(A...);
-    explicit Caller(R (T::*f)(A...)) : fn(f) {}
+    R (Owner::*fn)(A...);
+    explicit Caller(R (Owner::*f)(A...)) : fn(f) {}
     RoutineId call(Component& c, void* self, const Arg& a) const override;
+    bool calls(const std::type_info& type, const void* f) const override {
+      return type == typeid(fn) && *static_cast<decltype(fn) const*>(f) == fn;
+    }
   };
 
   Registry& registry_;
@@ -220,8 +229,8 @@ class ClassBuilder {
 RoutineId startRoutineFor(Component& c, Routine r);
 
 template <class T>
-template <class R, class... A>
-RoutineId ClassBuilder<T>::Caller<R, A...>::call(Component& c, void* self, const Arg& a) const {
+template <class R, class Owner, class... A>
+RoutineId ClassBuilder<T>::Caller<R, Owner, A...>::call(Component& c, void* self, const Arg& a) const {
   T* obj = static_cast<T*>(self);
   auto run = [&](auto&&... args) -> RoutineId {
     if constexpr (std::is_same_v<R, Routine>) {

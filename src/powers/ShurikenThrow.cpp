@@ -27,11 +27,11 @@ void ShurikenThrow::reflect(ClassBuilder<ShurikenThrow>& c) {
 void ShurikenThrow::enabled() {
   thrown_ = 0;
   candidates_.reserve(32);
-  if (count > 0) invokeRepeating("throwStar", firstDelay, interval);
+  if (count > 0) invokeRepeating(&ShurikenThrow::throwStar, firstDelay, interval);
 }
 
 // Hidden: the throwing stops with the power.
-void ShurikenThrow::disabled() { cancelInvoke("throwStar"); }
+void ShurikenThrow::disabled() { cancelInvoke(&ShurikenThrow::throwStar); }
 
 SceneObject* ShurikenThrow::nearestTarget(Vec3 from) {
   candidates_.clear();
@@ -51,7 +51,7 @@ SceneObject* ShurikenThrow::nearestTarget(Vec3 from) {
 }
 
 void ShurikenThrow::throwStar() {
-  if (++thrown_ >= count) cancelInvoke("throwStar");
+  if (++thrown_ >= count) cancelInvoke(&ShurikenThrow::throwStar);
   if (!star) {
     world().log().warning("ShurikenThrow on " + object().path() + ": no star template");
     return;

@@ -32,23 +32,23 @@ void dragonPowerEnemy::triggerFilter(TriggerFilter& filter) const { filter.tag(t
 
 void dragonPowerEnemy::triggerEnter(Collider& other) {
   if (enemyPower::startWindUp(*this, other, tagToDetect, caster_, parentAnimator, "Dragon", busy_)) {
-    invoke("activateDragonPower", 3.0f);
+    invoke(&dragonPowerEnemy::activateDragonPower, 3.0f);
   }
 }
 
 void dragonPowerEnemy::activateDragonPower() {
   if (!enemyPower::endWindUp(*this, caster_, parentAnimator, "Dragon")) {
     // Cut down or frozen in the wind-up: no dragon, and the rest runs on as if it had flown.
-    invoke("startCheckingAgain", 25.0f);
+    invoke(&dragonPowerEnemy::startCheckingAgain, 25.0f);
     return;
   }
   if (dragonPower) dragonPower->setActive(true);
-  invoke("deactivateDragonPower", 5.0f);
+  invoke(&dragonPowerEnemy::deactivateDragonPower, 5.0f);
 }
 
 void dragonPowerEnemy::deactivateDragonPower() {
   if (dragonPower) dragonPower->setActive(false);
-  invoke("startCheckingAgain", 20.0f);
+  invoke(&dragonPowerEnemy::startCheckingAgain, 20.0f);
 }
 
 void dragonPowerEnemy::startCheckingAgain() {

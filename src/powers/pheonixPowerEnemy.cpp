@@ -26,7 +26,7 @@ void pheonixPowerEnemy::triggerFilter(TriggerFilter& filter) const { filter.tag(
 void pheonixPowerEnemy::triggerEnter(Collider& other) {
   // Once per life of the component: the volume never comes back on.
   if (enemyPower::startWindUp(*this, other, tagToDetect, caster_, parentAnimator, "Rebirth", used_)) {
-    invoke("activateDragonPower", 2.0f);
+    invoke(&pheonixPowerEnemy::activateDragonPower, 2.0f);
   }
 }
 
@@ -34,8 +34,8 @@ void pheonixPowerEnemy::activateDragonPower() {
   // Cut down or frozen in the wind-up: the rebirth is lost.
   if (!enemyPower::endWindUp(*this, caster_, parentAnimator, "Rebirth")) return;
   if (pheonixPower) pheonixPower->setActive(true);
-  invoke("wakeThemUp", 3.0f);
-  invoke("deactivateDragonPower", 5.0f);
+  invoke(&pheonixPowerEnemy::wakeThemUp, 3.0f);
+  invoke(&pheonixPowerEnemy::deactivateDragonPower, 5.0f);
 }
 
 void pheonixPowerEnemy::wakeThemUp() {

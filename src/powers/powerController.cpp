@@ -119,13 +119,13 @@ bool powerController::begin(const Ref<SceneObject>& effect, int& uses, bool& run
 
 void powerController::activateSnowPower() {
   if (!begin(snowPower, snowPowerUsageValue, snowRunning_, snowPowerButton, "snowPower")) return;
-  invoke("snowDetector", 2.0f);
+  invoke(&powerController::snowDetector, 2.0f);
 }
 
 void powerController::snowDetector() {
   setArea(snowPower, true);
   setAnimatorBool("snowPower", false);
-  invoke("disableSnowPower", 2.0f);
+  invoke(&powerController::disableSnowPower, 2.0f);
 }
 
 void powerController::disableSnowPower() {
@@ -134,15 +134,15 @@ void powerController::disableSnowPower() {
 
 void powerController::activateFirePower() {
   if (!begin(firePower, firePowerUsageValue, fireRunning_, firePowerButton, "firePower")) return;
-  invoke("animationDeactivator", 1.4f);
-  invoke("fireDetector", 2.0f);
+  invoke(&powerController::animationDeactivator, 1.4f);
+  invoke(&powerController::fireDetector, 2.0f);
 }
 
 void powerController::animationDeactivator() { setAnimatorBool("firePower", false); }
 
 void powerController::fireDetector() {
   setArea(firePower, true);
-  invoke("disableFirePower", 2.0f);
+  invoke(&powerController::disableFirePower, 2.0f);
 }
 
 void powerController::disableFirePower() {
@@ -160,8 +160,8 @@ void powerController::activateShurikenPower() {
   } else {
     showCount(shurikenPowerText, shurikentPowerUsageValue);
   }
-  invoke("deactivateShurikenAnimation", 3.0f);
-  invoke("deactivateShurikenPower", 5.0f);
+  invoke(&powerController::deactivateShurikenAnimation, 3.0f);
+  invoke(&powerController::deactivateShurikenPower, 5.0f);
 }
 
 void powerController::deactivateShurikenAnimation() { setAnimatorBool("shurikenPower", false); }

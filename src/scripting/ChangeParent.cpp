@@ -2,7 +2,7 @@
 
 namespace sf {
 
-void ChangeParent::started() { invoke("funcToCall", 15.0f); }
+void ChangeParent::started() { invoke(&ChangeParent::funcToCall, 15.0f); }
 
 void ChangeParent::funcToCall() {
   if (cam1) {

@@ -2,7 +2,7 @@
 
 namespace sf {
 
-void DisableYoSelf::started() { invoke("killit", time); }
+void DisableYoSelf::started() { invoke(&DisableYoSelf::killit, time); }
 
 void DisableYoSelf::killit() { object().setActive(false); }
 

@@ -4,7 +4,7 @@
 
 namespace sf {
 
-void HintMini::started() { invoke("pause", 2.5f); }
+void HintMini::started() { invoke(&HintMini::pause, 2.5f); }
 
 void HintMini::pause() {
   // Gone before its time (the player walked on): nothing on screen to wait for.

@@ -6,7 +6,7 @@ namespace sf {
 
 void ProxyCutsceneEnable::ProxyInstance() {
   if (CutsceneObject) CutsceneObject->play();
-  invoke("turnon", 2.0f);
+  invoke(&ProxyCutsceneEnable::turnon, 2.0f);
 }
 
 void ProxyCutsceneEnable::turnon() {

@@ -2,7 +2,7 @@
 
 namespace sf {
 
-void ZiveTrailManage::turnoff() { invoke("off", 2.2f); }
+void ZiveTrailManage::turnoff() { invoke(&ZiveTrailManage::off, 2.2f); }
 
 void ZiveTrailManage::off() { object().setActive(false); }
 

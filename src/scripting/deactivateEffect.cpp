@@ -4,7 +4,7 @@
 
 namespace sf {
 
-void deactivateEffect::enabled() { invoke("deactivateEffectFunc", 10.0f); }
+void deactivateEffect::enabled() { invoke(&deactivateEffect::deactivateEffectFunc, 10.0f); }
 
 void deactivateEffect::deactivateEffectFunc() {
   object().setActive(false);

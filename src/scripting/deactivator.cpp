@@ -2,7 +2,7 @@
 
 namespace sf {
 
-void deactivator::enabled() { invoke("disableObject", deativateAfter); }
+void deactivator::enabled() { invoke(&deactivator::disableObject, deativateAfter); }
 
 void deactivator::disableObject() {
   object().setActive(false);

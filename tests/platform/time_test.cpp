@@ -116,6 +116,27 @@ TEST_F(CoreTest, UnknownOperationIsLoggedNotScheduled) {
   EXPECT_EQ(world().scheduler().pending(), 0u);
 }
 
+// Named by its member, an operation is found by what it calls, not by name.
+TEST_F(CoreTest, ASelfCallByMemberSchedulesTheReflectedOperation) {
+  Probe& p = *make("P", {"p"}).getComponent<Probe>();
+  p.invokeRepeating(&Probe::ping, 0.1f, 0.2f);
+  p.invoke(&Probe::pong, 0.1f);
+  EXPECT_TRUE(p.isInvoking(&Probe::ping));
+  EXPECT_TRUE(p.isInvoking("pong"));
+  frames(25);  // 0.1, 0.3
+  EXPECT_EQ(p.pings, 2);
+  EXPECT_EQ(p.pongs, 1);
+  p.cancelInvoke(&Probe::ping);
+  EXPECT_FALSE(p.isInvoking("ping"));
+  frames(30);
+  EXPECT_EQ(p.pings, 2);
+
+  // A member that is no reflected operation: an error, nothing scheduled.
+  p.invoke(&Probe::created, 0.1f);
+  EXPECT_TRUE(world().log().contains("not reflected"));
+  EXPECT_EQ(world().scheduler().pending(), 0u);
+}
+
 TEST_F(CoreTest, RoutineStopsWhenItsObjectIsDeactivatedOrDestroyed) {
   SceneObject& a = make("A", {});
   SceneObject& b = make("B", {});
