@@ -59,7 +59,7 @@ OrbitCamera* fixedCameraRotation::camera() {
   OrbitCamera* cam = tpCamera.get();
   if (!cam && !missingCameraLogged_) {
     missingCameraLogged_ = true;
-    world().log().error("fixedCameraRotation on " + object().path() + ": no tpCamera to turn");
+    warn("no tpCamera to turn", Log::Level::Error);
   }
   return cam;
 }

@@ -22,8 +22,7 @@ void BodyHealthLink::created() {
   if (!health) health = object().getComponent<Tarn_Main_Health>();
   if (!character) character = object().getComponent<Character>();
   if (!health || !character) {
-    world().log().warning("BodyHealthLink on " + object().path() +
-                          ": needs a Tarn_Main_Health and a Character");
+    warn("needs a Tarn_Main_Health and a Character");
   }
   // As the scene set it: a later write by anyone else (boss health, respawn,
   // a power) is the character's news for the body.

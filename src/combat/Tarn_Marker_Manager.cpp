@@ -139,17 +139,15 @@ void Tarn_Marker_Manager::started() {
     if (!_markers.back()) ++bare;
   }
   if (bare > 0) {
-    world().log().warning("Tarn_Marker_Manager on " + object().path() + ": " + std::to_string(bare) +
-                          " child(ren) of " + _MarkersParent->path() +
-                          " carry no Tarn_Marker and never cast");
+    warn(std::to_string(bare) + " child(ren) of " + _MarkersParent->path() +
+         " carry no Tarn_Marker and never cast");
   }
   if (_startActivated) EnableMarkers();
   if (_AdvancedShieldDetection && !_advShieldDetectionSearch.empty()) {
     if (SceneObject* origin = findNamedNear(object(), _advShieldDetectionSearch)) {
       _advShieldDetectionOrigin = origin;
     } else {
-      world().log().warning("Tarn_Marker_Manager on " + object().path() + ": no object called \"" +
-                            _advShieldDetectionSearch + "\" for the shield detection origin");
+      warn("no object called \"" + _advShieldDetectionSearch + "\" for the shield detection origin");
     }
   }
   // Only an origin still missing after the lookup is an error.
@@ -398,8 +396,7 @@ void Tarn_Marker_Manager::reportUnshielded(SceneObject& t) {
   }
   reported_.emplace_back();
   reported_.back().assign(&t);
-  world().log().warning("Tarn_Marker_Manager on " + object().path() + ": " + t.path() + " is tagged \"" +
-                        _shieldTag + "\" but carries no Tarn_Shield; it counts as a wall");
+  warn(t.path() + " is tagged \"" + _shieldTag + "\" but carries no Tarn_Shield; it counts as a wall");
 }
 
 }  // namespace sf

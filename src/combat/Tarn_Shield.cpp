@@ -54,8 +54,7 @@ void Tarn_Shield::started() {
   if (SceneObject* spot = findNamedNear(object(), name)) {
     _ShieldBackSpot = spot;
   } else {
-    world().log().warning("Tarn_Shield on " + object().path() + ": no object called \"" + name +
-                          "\" for the back spot; keeping the one set in the scene");
+    warn("no object called \"" + name + "\" for the back spot; keeping the one set in the scene");
   }
 }
 

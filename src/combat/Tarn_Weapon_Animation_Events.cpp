@@ -54,8 +54,7 @@ Tarn_Marker_Manager* Tarn_Weapon_Animation_Events::manager() {
   Tarn_Marker_Manager* m = MarkerManager.get();
   if (!m && !warnedManager_) {
     warnedManager_ = true;
-    world().log().warning("Tarn_Weapon_Animation_Events on " + object().path() +
-                          ": no current marker manager; its weapon events are ignored");
+    warn("no current marker manager; its weapon events are ignored");
   }
   return m;
 }
@@ -64,8 +63,7 @@ Tarn_Shield* Tarn_Weapon_Animation_Events::shield() {
   Tarn_Shield* s = Shield.get();
   if (!s && !warnedShield_) {
     warnedShield_ = true;
-    world().log().warning("Tarn_Weapon_Animation_Events on " + object().path() +
-                          ": no Shield; its shield events are ignored");
+    warn("no Shield; its shield events are ignored");
   }
   return s;
 }

@@ -10,8 +10,7 @@ bool Level8Extra::akiSet() const { return world().prefs().getInt("characterMenu"
 void Level8Extra::playCutscene(std::size_t index) {
   const auto& list = akiSet() ? cutsceneAkiBoss : cutsceneFumiBoss;
   if (index >= list.size()) {
-    world().log().warning("Level8Extra on " + object().path() + ": no boss cutscene " +
-                          std::to_string(index));
+    warn("no boss cutscene " + std::to_string(index));
     return;
   }
   if (list[index]) list[index]->play();

@@ -13,8 +13,7 @@ void PlayerhealthIncrementer::triggerEnter(Collider& other) {
   if (used_ || !other.object().compareTag("Player")) return;
   Character* ch = other.object().getComponent<Character>();
   if (!ch) {
-    world().log().warning("PlayerhealthIncrementer on " + object().path() + ": " + other.object().path() +
-                          " carries no character");
+    warn(other.object().path() + " carries no character");
     return;
   }
   used_ = true;

@@ -26,11 +26,10 @@ void enemyController::started() {
   levelControllerManager = world().findObjectOfType<levelController>();
   levelController* rules = levelControllerManager.get();
   if (!object().getComponent<Character>()) {
-    world().log().warning("enemyController on " + object().path() +
-                          ": no Character; boss health and respawn skip it");
+    warn("no Character; boss health and respawn skip it");
   }
   if (!rules) {
-    world().log().warning("enemyController on " + object().path() + ": no levelController in the scene");
+    warn("no levelController in the scene");
     return;
   }
   if (rules->isBossMission && isHeABoss) {
@@ -83,8 +82,7 @@ void enemyController::regenerateEnemy() {
       copy.getComponentsInChildren(copies_, true);
       for (enemyController* e : copies_) e->markRespawnCopy();
     } else {
-      world().log().warning("enemyController on " + object().path() +
-                            ": isObjectToInstantiate is set but objectToInstantiate is empty");
+      warn("isObjectToInstantiate is set but objectToInstantiate is empty");
     }
   }
   if (Character* ch = object().getComponent<Character>()) ch->currentHealth = ch->maxHealth;

@@ -23,13 +23,11 @@ void survivalController::assignWayPoints() {
   const std::size_t k = world().prefs().getInt(keys::PlayerSelected) != 0 ? 1 : 0;
   WaypointArea* route = k < wayPoints.size() ? wayPoints[k].get() : nullptr;
   if (!route && k != 0) {
-    world().log().warning("survivalController on " + object().path() + ": no wayPoints element " +
-                          std::to_string(k) + "; the enemies take element 0");
+    warn("no wayPoints element " + std::to_string(k) + "; the enemies take element 0");
     route = wayPoints.empty() ? nullptr : wayPoints[0].get();
   }
   if (!route) {
-    world().log().warning("survivalController on " + object().path() +
-                          ": no wayPoints element 0; the enemies keep their own routes");
+    warn("no wayPoints element 0; the enemies keep their own routes");
   } else {
     for (const Ref<AICharacter>& e : enemies) {
       if (e) e->waypointArea = route;

@@ -153,8 +153,7 @@ void Animator::play(std::string_view name, float normalizedTime) {
     if (i < 0) {
       if (std::find(s.unknownStates.begin(), s.unknownStates.end(), name) == s.unknownStates.end()) {
         s.unknownStates.emplace_back(name);
-        world().log().warning("Animator on " + object().path() + ": controller \"" + s.ctl->name +
-                              "\" has no state \"" + std::string(name) + "\"");
+        warn("controller \"" + s.ctl->name + "\" has no state \"" + std::string(name) + "\"");
       }
       return;
     }

@@ -17,6 +17,15 @@ void Component::setEnabled(bool e) {
   if (object_) object_->world().componentEnabledChanged(*this);
 }
 
+void Component::warn(std::string_view message, Log::Level level) const {
+  std::string line = class_ ? class_->name : std::string("Component");
+  line += " on ";
+  line += object_->path();
+  line += ": ";
+  line += message;
+  world().log().write(level, line);
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
 namespace {

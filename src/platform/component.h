@@ -3,6 +3,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 
@@ -53,6 +54,10 @@ class Component : public Object {
   Transform& transform() const;
   World& world() const;
   const ClassInfo* classInfo() const { return class_; }
+
+  // A line in the log that names the component and its object: "<Class> on
+  // <path>: <message>", a warning unless another level is given.
+  void warn(std::string_view message, Log::Level level = Log::Level::Warning) const;
 
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool enabled);

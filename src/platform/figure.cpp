@@ -148,8 +148,7 @@ void Figure::created() {
   }
   std::string known;
   for (const FigureLook& l : kLooks) known += (known.empty() ? "" : ", ") + std::string(l.name);
-  world().log().error("Figure on " + object().path() + ": unknown look \"" + look + "\" (known: " + known +
-                      ")");
+  warn("unknown look \"" + look + "\" (known: " + known + ")", Log::Level::Error);
 }
 
 void Figure::reflect(ClassBuilder<Figure>& c) {

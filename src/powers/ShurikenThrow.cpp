@@ -53,7 +53,7 @@ SceneObject* ShurikenThrow::nearestTarget(Vec3 from) {
 void ShurikenThrow::throwStar() {
   if (++thrown_ >= count) cancelInvoke(&ShurikenThrow::throwStar);
   if (!star) {
-    world().log().warning("ShurikenThrow on " + object().path() + ": no star template");
+    warn("no star template");
     return;
   }
   SceneObject* by = thrower ? thrower.get() : object().parent();

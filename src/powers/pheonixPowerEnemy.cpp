@@ -40,7 +40,7 @@ void pheonixPowerEnemy::activateDragonPower() {
 
 void pheonixPowerEnemy::wakeThemUp() {
   if (!enemyPower::alive(caster_)) {
-    world().log().info("pheonixPowerEnemy on " + object().path() + ": its enemy fell; nobody is revived");
+    warn("its enemy fell; nobody is revived", Log::Level::Info);
     return;
   }
   revive(enemy1, "enemy1");
@@ -50,7 +50,7 @@ void pheonixPowerEnemy::wakeThemUp() {
 void pheonixPowerEnemy::revive(const Ref<Character>& enemy, const char* which) {
   Character* e = enemy.get();
   if (!e) {
-    world().log().info("pheonixPowerEnemy on " + object().path() + ": " + which + " is gone; skipped");
+    warn(std::string(which) + " is gone; skipped", Log::Level::Info);
     return;
   }
   e->maxHealth = 100.0f;

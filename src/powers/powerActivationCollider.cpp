@@ -33,8 +33,7 @@ void powerActivationCollider::triggerEnter(Collider& other) {
   survivalLevel* level = _survivalLevelController.get();
   if (needsLevel && !level) {
     // Nothing could receive the use; the pickup stays for a level that has one.
-    world().log().warning("powerActivationCollider on " + object().path() +
-                          ": no survivalLevel in the scene");
+    warn("no survivalLevel in the scene");
     return;
   }
   taken_ = true;

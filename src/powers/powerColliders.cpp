@@ -26,7 +26,7 @@ void powerColliders::triggerEnter(Collider& other) {
   powerController* powers = _powerManager.get();
   if (!powers) {
     // Nothing could receive the use; the pickup stays for a level that has one.
-    world().log().warning("powerColliders on " + object().path() + ": no powerController in the scene");
+    warn("no powerController in the scene");
     return;
   }
   callOnce = false;

@@ -92,8 +92,7 @@ void powerController::started() {
     firePower = chosen.firePower;
     shurikenPower = chosen.shurikenPower;
   } else {
-    world().log().warning("powerController on " + object().path() + ": no players entry " +
-                          std::to_string(k) + "; the scene's own objects stay in use");
+    warn("no players entry " + std::to_string(k) + "; the scene's own objects stay in use");
   }
   setUpButton(snowPowerUsageValue, snowPowerButton, snowPowerText);
   setUpButton(firePowerUsageValue, firePowerButton, firePowerText);

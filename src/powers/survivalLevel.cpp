@@ -68,7 +68,7 @@ Character* survivalLevel::player() {
 void survivalLevel::increaseHealth() {
   Character* p = player();
   if (!p) {
-    world().log().warning("survivalLevel on " + object().path() + ": no player character to heal");
+    warn("no player character to heal");
     return;
   }
   p->currentHealth = p->maxHealth;

@@ -7,8 +7,7 @@ namespace sf {
 void CamShaker::ShakeCam(SceneObject* _shake) {
   CameraShakerSO* preset = _shake ? _shake->getComponent<CameraShakerSO>() : nullptr;
   if (!preset) {
-    if (!warned_)
-      world().log().error("CamShaker on " + object().path() + ": ShakeCam without a shake preset");
+    if (!warned_) warn("ShakeCam without a shake preset", Log::Level::Error);
     warned_ = true;
     return;
   }

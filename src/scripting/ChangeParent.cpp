@@ -8,8 +8,7 @@ void ChangeParent::funcToCall() {
   if (cam1) {
     // Parenting an object under itself or its own child would make a cycle.
     if (cam1.get() == &object() || object().isChildOf(*cam1)) {
-      world().log().warning("ChangeParent on " + object().path() +
-                            ": cam1 is this object or one of its parents");
+      warn("cam1 is this object or one of its parents");
       return;
     }
     cam1->setParent(&object(), true);

@@ -23,8 +23,7 @@ void OffsetMove::update() {
   }
   Material::TextureSlot* slot = m && slot_ < m->textures.size() ? &m->textures[slot_] : nullptr;
   if (!slot) {
-    if (!warned_)
-      world().log().warning("OffsetMove on " + object().path() + ": no material texture \"blockIcon 3\"");
+    if (!warned_) warn("no material texture \"blockIcon 3\"");
     warned_ = true;
     return;
   }

@@ -13,7 +13,7 @@ void deactivateEffect::deactivateEffectFunc() {
   if (clock) {
     clock->paused = false;
   } else {
-    world().log().warning("deactivateEffect on " + object().path() + ": no LocalClock on its parent");
+    warn("no LocalClock on its parent");
   }
 }
 

@@ -22,6 +22,18 @@ TEST_F(CoreTest, SendMessageReachesEveryComponentWithTheOperation) {
   }
 }
 
+TEST_F(CoreTest, AWarningNamesTheComponentsClassAndObject) {
+  SceneObject& parent = make("Rig", {});
+  Probe& p = *make("Arm", {"p"}, &parent).getComponent<Probe>();
+  p.warn("no target");
+  p.warn("lost", Log::Level::Error);
+  const auto& r = world().log().records();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].text, "Probe on /Rig/Arm: no target");
+  EXPECT_EQ(r[0].level, Log::Level::Warning);
+  EXPECT_EQ(r[1].level, Log::Level::Error);
+}
+
 TEST_F(CoreTest, SceneEventListenersMayUnsubscribeAndSubscribeWhileRunning) {
   SceneObject& a = make("A", {});
   SceneObject& b = make("B", {});
