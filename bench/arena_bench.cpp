@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/runner/registration.h"
+#include "platform/packages/CharacterMotor.h"
 #include "platform/physics.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
@@ -45,8 +46,9 @@ using bench::contentDir;
 struct Ray {
   Vec3 from, to;
 };
-// The rays the weapons cast this frame, replayed on bare Bullet.
+// The rays the weapons cast this frame, replayed on bare Bullet, and how many hit.
 std::vector<Ray> gFrameRays;
+long gRayHits = 0;
 
 // A weapon swinging around its holder: each frame it turns and casts one ray
 // per marker along the path its markers sweep.
@@ -66,7 +68,9 @@ class SwingBlade final : public Component {
     RaycastHit hit;
     for (int k = 0; k < kBladeRays; ++k) {
       const Vec3 p = c + out * (0.3f + 0.1f * static_cast<float>(k));
-      hits += world().physics().raycast(p, along, kBladeRayLength, hit);
+      const bool got = world().physics().raycast(p, along, kBladeRayLength, hit);
+      hits += got;
+      gRayHits += got;
       gFrameRays.push_back({p, p + along * kBladeRayLength});
     }
   }
@@ -173,7 +177,14 @@ std::vector<std::string> sceneFiles(const ArenaShape& shape, const Placed& p) {
   return files;
 }
 
-// The same collision scene on bare Bullet, in its best layout.
+// The same collision scene on bare Bullet, doing the least the same work
+// needs: the characters' capsules and the boxes in one broadphase with its
+// best settings, and per character that moved one sweep of the motor's own
+// capsule (lifted by its step height) and one ground probe the way the motor
+// takes it (a box test for what lies under the foot, then the exact top of
+// each); then the weapons' rays; then, only where a sensor can fire (the
+// hunt), per sensor and fixed step a box test and an exact sphere test of
+// the capsules in it.
 struct BareArena {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -183,19 +194,22 @@ struct BareArena {
   btBoxShape groundShape;
   btBoxShape boxShape{btVector3(1, 1, 1)};
   btCapsuleShape capsuleShape{kCapsuleRadius, kCapsuleHeight - 2 * kCapsuleRadius};
-  btCapsuleShape sweepShape{kCapsuleRadius, kCapsuleHeight - 2 * kCapsuleRadius};
+  // The motor sweeps its capsule with the bottom at the step height.
+  const CharacterMotor motor;
+  const float sweepHeight = std::max(motor.height - motor.stepHeight, 2.0f * motor.radius);
+  const float sweepLift = motor.stepHeight + sweepHeight / 2;
+  btCapsuleShape sweepShape{motor.radius, sweepHeight - 2 * motor.radius};
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   std::vector<btCollisionObject*> capsules;  // index = character
   std::vector<Vec3> at;                      // each character's root position
-  bool sensorsWantCharacters;
+  bool sensorsFire;
   std::vector<int> candidates;
-  long overlaps = 0, hits = 0;
+  long overlaps = 0, sweepHits = 0, groundHits = 0, rayHits = 0;
 
   BareArena(const ArenaShape& shape, const Placed& p)
-      : groundShape(btVector3((shape.side + 20) / 2, 0.5f, (shape.side + 20) / 2)),
-        sensorsWantCharacters(shape.hunt) {
-    add(&groundShape, {0, -0.5f, 0}, -1);
-    for (const Vec3& b : p.boxes) add(&boxShape, b, -1);
+      : groundShape(btVector3((shape.side + 20) / 2, 0.5f, (shape.side + 20) / 2)), sensorsFire(shape.hunt) {
+    add(&groundShape, {0, -0.5f, 0}, kGround);
+    for (const Vec3& b : p.boxes) add(&boxShape, b, kBox);
     for (std::size_t i = 0; i < p.characters.size(); ++i) {
       capsules.push_back(
           add(&capsuleShape, p.characters[i] + Vec3(0, kCapsuleHeight / 2, 0), static_cast<int>(i)));
@@ -203,14 +217,16 @@ struct BareArena {
     }
     broadphase.m_deferedcollide = true;
     world.updateAabbs();
+    broadphase.optimize();
     candidates.reserve(256);
   }
-  btCollisionObject* add(btCollisionShape* shape, Vec3 pos, int character) {
+  static constexpr int kGround = -1, kBox = -2;  // user index of the static ones
+  btCollisionObject* add(btCollisionShape* shape, Vec3 pos, int index) {
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shape);
     o->getWorldTransform().setIdentity();
     o->getWorldTransform().setOrigin(btVector3(pos.x, pos.y, pos.z));
-    o->setUserIndex(character);
+    o->setUserIndex(index);
     world.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     objects.push_back(std::move(o));
     return objects.back().get();
@@ -223,15 +239,45 @@ struct BareArena {
       return true;
     }
   };
-  // The closest hit of a sweep or a ray, past the character's own capsule.
-  template <class Closest>
-  struct NotSelf final : Closest {
+  void gather(Vec3 lo, Vec3 hi) {
+    candidates.clear();
+    Gather g;
+    g.out = &candidates;
+    broadphase.aabbTest(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z), g);
+  }
+  // The closest hit of a sweep, past the character's own capsule.
+  struct NotSelf final : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* self;
-    NotSelf(const btCollisionObject* s, const btVector3& a, const btVector3& b) : Closest(a, b), self(s) {}
+    NotSelf(const btCollisionObject* s, const btVector3& a, const btVector3& b)
+        : ClosestConvexResultCallback(a, b), self(s) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return proxy->m_clientObject != self && Closest::needsCollision(proxy);
+      return proxy->m_clientObject != self && ClosestConvexResultCallback::needsCollision(proxy);
     }
   };
+
+  // The highest top under `foot` within the probe, past character `self`:
+  // the ground's and the boxes' faces, the capsules' caps.
+  bool probe(int self, Vec3 foot) {
+    const float above = motor.stepHeight + 0.05f, below = motor.groundSnap;
+    gather(foot - Vec3(1e-4f, below, 1e-4f), foot + Vec3(1e-4f, above, 1e-4f));
+    bool found = false;
+    for (const int k : candidates) {
+      if (k == self) continue;
+      float top;
+      if (k == kGround) {
+        top = 0.0f;
+      } else if (k == kBox) {
+        top = 2.0f;  // a box's box test is its shape
+      } else {
+        const Vec3 base = at[static_cast<std::size_t>(k)];
+        const float dx = foot.x - base.x, dz = foot.z - base.z, r2 = kCapsuleRadius * kCapsuleRadius;
+        if (dx * dx + dz * dz > r2) continue;
+        top = base.y + kCapsuleHeight - kCapsuleRadius + std::sqrt(r2 - dx * dx - dz * dz);
+      }
+      found |= top <= foot.y + above && top >= foot.y - below;
+    }
+    return found;
+  }
 
   // One frame: the moved characters' shapes and motion queries, the
   // weapons' rays, and the sensor pass once per fixed step of the frame.
@@ -241,29 +287,26 @@ struct BareArena {
       if (from == to) continue;
       at[i] = to;
       btCollisionObject* o = capsules[i];
-      const btVector3 c0(from.x, from.y + kCapsuleHeight / 2, from.z),
-          c1(to.x, to.y + kCapsuleHeight / 2, to.z);
+      const btVector3 c0(from.x, from.y + sweepLift, from.z), c1(to.x, from.y + sweepLift, to.z);
       btTransform a, b;
       a.setIdentity();
       b.setIdentity();
       a.setOrigin(c0);
       b.setOrigin(c1);
-      NotSelf<btCollisionWorld::ClosestConvexResultCallback> sweep(o, c0, c1);
+      NotSelf sweep(o, c0, c1);
       world.convexSweepTest(&sweepShape, a, b, sweep);
-      hits += sweep.hasHit();
-      const btVector3 r0(to.x, to.y + 0.4f, to.z), r1(to.x, to.y - 0.3f, to.z);
-      NotSelf<btCollisionWorld::ClosestRayResultCallback> ground(o, r0, r1);
-      world.rayTest(r0, r1, ground);
-      hits += ground.hasHit();
-      o->getWorldTransform().setOrigin(c1);
+      sweepHits += sweep.hasHit();
+      groundHits += probe(static_cast<int>(i), to);
+      o->getWorldTransform().setOrigin(btVector3(to.x, to.y + kCapsuleHeight / 2, to.z));
       world.updateSingleAabb(o);
     }
     for (const Ray& r : gFrameRays) {
       const btVector3 a(r.from.x, r.from.y, r.from.z), b(r.to.x, r.to.y, r.to.z);
       btCollisionWorld::ClosestRayResultCallback cb(a, b);
       world.rayTest(a, b, cb);
-      hits += cb.hasHit();
+      rayHits += cb.hasHit();
     }
+    if (!sensorsFire) return;
     for (int s = 0; s < fixedSteps; ++s) sensorPass();
   }
 
@@ -271,12 +314,7 @@ struct BareArena {
     const float reach = kSensorRadius + kCapsuleRadius;
     for (std::size_t i = 0; i < capsules.size(); ++i) {
       const Vec3 c = at[i] + Vec3(0, 1, 0);
-      candidates.clear();
-      Gather g;
-      g.out = &candidates;
-      broadphase.aabbTest(btVector3(c.x - kSensorRadius, c.y - kSensorRadius, c.z - kSensorRadius),
-                          btVector3(c.x + kSensorRadius, c.y + kSensorRadius, c.z + kSensorRadius), g);
-      if (!sensorsWantCharacters) continue;  // the sensors want "Player": there is none
+      gather(c - Vec3(kSensorRadius), c + Vec3(kSensorRadius));
       for (const int k : candidates) {
         if (k < 0 || k == static_cast<int>(i)) continue;
         // Sphere against the capsule's segment.
@@ -382,6 +420,7 @@ void BM_Arena(benchmark::State& state) {
   Arena& arena = arenaFor(shape, kWarmupFrames);
   double oursTotal = 0.0, bareTotal = 0.0;
   long allocations = 0, frames = 0;
+  const long rayHits0 = gRayHits, bareRayHits0 = arena.bare->rayHits;
   sf::bench::resetPeakBytes();
   for (auto _ : state) {
     double ours = 0.0, theirs = 0.0;
@@ -400,6 +439,8 @@ void BM_Arena(benchmark::State& state) {
   state.counters["peak_mb"] =
       static_cast<double>(std::max(sf::bench::peakBytes(), arena.peakDuringLoad)) / (1 << 20);
   state.counters["load_s"] = arena.loadSeconds;
+  state.counters["ray_hits"] = static_cast<double>(gRayHits - rayHits0) / n;
+  state.counters["bullet_ray_hits"] = static_cast<double>(arena.bare->rayHits - bareRayHits0) / n;
   state.counters["trigger_pairs"] = arena.world->physics().triggerPairCount();
   state.SetLabel(shape.hunt ? "hunt" : "patrol");
 }
