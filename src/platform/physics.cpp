@@ -10,8 +10,6 @@ namespace sf {
 using namespace shapes;
 
 Physics::Impl::Impl() {
-  solidBroadphase.m_deferedcollide = true;
-  triggerBroadphase.m_deferedcollide = true;
   entries.reserve(1024);
   hot.reserve(1024);
   freeSlots.reserve(1024);
@@ -25,11 +23,7 @@ Physics::Impl::Impl() {
   events.reserve(4096);
 }
 
-Physics::Impl::~Impl() {
-  for (std::size_t s = 0; s < entries.size(); ++s) {
-    if (hot[s].inWorld) worldOf(static_cast<int>(s)).removeCollisionObject(&entries[s]->obj);
-  }
-}
+Physics::Impl::~Impl() = default;
 
 Physics::Physics(World& world) : impl_(std::make_unique<Impl>()), world_(world) {}
 Physics::~Physics() = default;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/physics.h"
+#include "platform/physics_grid.h"
 #include "platform/physics_shapes.h"
 #include "platform/scene_object.h"
 #include "platform/transform.h"
@@ -166,14 +167,15 @@ struct Physics::Impl {
     std::uint64_t key;
   };
 
+  // Bullet tests the pairs and sweeps that have no closed form here; it
+  // holds no object: where things are is kept in the grids.
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  // No pairs are ever kept by Bullet: queries go through the trees only.
-  btNullPairCache solidPairs, triggerPairs;
-  btDbvtBroadphase solidBroadphase{&solidPairs};
-  btDbvtBroadphase triggerBroadphase{&triggerPairs};
-  btCollisionWorld solids{&dispatcher, &solidBroadphase, &config};
-  btCollisionWorld triggers{&dispatcher, &triggerBroadphase, &config};
+  btNullPairCache noPairs;
+  btDbvtBroadphase noBroadphase{&noPairs};
+  btCollisionWorld bullet{&dispatcher, &noBroadphase, &config};
+  // The colliders' broadphase boxes by slot, solids and triggers apart.
+  BoxGrid solidGrid, triggerGrid;
 
   TriggerFilter::Tags tags;
   std::vector<std::unique_ptr<Entry>> entries;
@@ -189,6 +191,14 @@ struct Physics::Impl {
   std::vector<Event> events;  // this step's, in delivery order
   std::uint32_t stepCount = 1;
   int triggersWantingTriggers = 0;
+  // What any running trigger handler reacts to, and what the solids are
+  // (their tags and layers, whether a handler on one reacts to triggers), as
+  // of the last step: a collider that no other could pair with looks for no
+  // candidates.
+  Want triggersWant;
+  std::uint64_t solidTags = 0;
+  LayerMask solidLayers = 0;
+  bool solidsWant = false;
   // Changes to the solids, by cell of a hashed grid seen from above.
   std::vector<std::uint64_t> cellStamps = std::vector<std::uint64_t>(kStampCells, 0);
   std::uint64_t solidStamp = 1;  // 64 bits: a crowd moving for years does not wrap it
@@ -198,18 +208,11 @@ struct Physics::Impl {
 
   Entry& entry(int slot) { return *entries[static_cast<std::size_t>(slot)]; }
   Hot& hotOf(int slot) { return hot[static_cast<std::size_t>(slot)]; }
-  btCollisionWorld& worldOf(int slot) { return hotOf(slot).trigger ? triggers : solids; }
+  BoxGrid& gridOf(int slot) { return hotOf(slot).trigger ? triggerGrid : solidGrid; }
   Pair& pairAt(int i) { return pairs[static_cast<std::size_t>(i)]; }
 
   static std::uint64_t key(int a, int b) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
-  }
-
-  Entry* entryOf(const btCollisionObject* o) {
-    const int slot = o->getUserIndex();
-    if (slot < 0 || slot >= static_cast<int>(entries.size())) return nullptr;
-    Entry& e = entry(slot);
-    return e.used && hotOf(slot).inWorld ? &e : nullptr;
   }
 
   bool valid(int slot, std::uint32_t gen) {
@@ -242,8 +245,8 @@ struct Physics::Impl {
   void endPairs(int slot);
   // Its pairs end without exits.
   void forgetPairs(int slot);
-  // The slots of the colliders in `bp` whose boxes meet lo..hi, into `candidates`.
-  void gatherAabb(btDbvtBroadphase& bp, const Vec3& lo, const Vec3& hi);
+  // The slots of the colliders in `grid` whose boxes meet lo..hi, into `candidates`.
+  void gatherAabb(const BoxGrid& grid, const Vec3& lo, const Vec3& hi);
   // Whether a pair needs a record: a handler on either side reacts to the other.
   bool wanted(int a, int b) const;
   bool knownFor(int a, int b) const;
@@ -259,6 +262,10 @@ struct Physics::Impl {
     if (!w.anyTag && !(w.tags & other.tagBit)) return false;
     if (self.trigger && other.trigger && !w.triggers) return false;
     return w.ownBody || !self.owner->isChildOf(*other.owner);
+  }
+  // Whether handlers that want `w` may react to `other`, by its tag and layer.
+  static bool mayReact(const Want& w, std::uint64_t tags, LayerMask layers) {
+    return w.hooks && (w.layers & layers) && (w.anyTag || (w.tags & tags));
   }
   static bool boxesMeet(const Hot& x, const Hot& y) {
     return glm::all(glm::lessThanEqual(x.fatLo, y.fatHi)) && glm::all(glm::lessThanEqual(y.fatLo, x.fatHi));
@@ -278,12 +285,18 @@ struct Physics::Impl {
   // ---- queries (physics_queries.cpp) ----
 
   bool hasTag(int slot, const QueryTag& q) const;
-  struct Query;
-  struct ClosestRay;
-  struct AllRays;
-  struct Sweep;
-  bool rayClosest(btCollisionWorld& w, const btVector3& from, const btVector3& to, float length,
-                  LayerMask mask, const SceneObject* ignore, RaycastHit& hit);
+  // Whether a query with `mask` and `ignore` sees the collider in `slot`.
+  bool seen(int slot, LayerMask mask, const SceneObject* ignore) const {
+    const Hot& h = hot[static_cast<std::size_t>(slot)];
+    if (!(mask & layerOf(*h.owner))) return false;
+    return !ignore || (h.owner != ignore && !h.owner->isChildOf(*ignore));
+  }
+  // The closest hit along a ray in `grid`, nearer than `hit` when `any`.
+  void rayClosest(BoxGrid& grid, Vec3 from, Vec3 dir, float length, LayerMask mask, const SceneObject* ignore,
+                  RaycastHit& hit, bool& any);
+  // The capsule sweep's test of one collider, by Bullet.
+  bool sweepByBullet(int slot, const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                     float length, shapes::SweepHit& out);
 };
 
 }  // namespace sf

@@ -8,20 +8,6 @@
 
 namespace sf {
 
-namespace {
-
-struct Gather final : btBroadphaseAabbCallback {
-  std::vector<int>& out;
-  explicit Gather(std::vector<int>& o) : out(o) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    out.push_back(o->getUserIndex());
-    return true;
-  }
-};
-
-}  // namespace
-
 int Physics::Impl::findPair(int a, int b) {
   // Along the shorter of the two lists.
   const int from = entry(a).pairCount <= entry(b).pairCount ? a : b;
@@ -100,10 +86,9 @@ void Physics::Impl::forgetPairs(int slot) {
   while (entry(slot).firstPair >= 0) dropPair(entry(slot).firstPair);
 }
 
-void Physics::Impl::gatherAabb(btDbvtBroadphase& bp, const Vec3& lo, const Vec3& hi) {
+void Physics::Impl::gatherAabb(const BoxGrid& grid, const Vec3& lo, const Vec3& hi) {
   candidates.clear();
-  Gather g(candidates);
-  bp.aabbTest(toBt(lo), toBt(hi), g);
+  grid.query(lo, hi, [this](int slot) { candidates.push_back(slot); });
 }
 
 bool Physics::Impl::wanted(int a, int b) const {
@@ -135,14 +120,17 @@ void Physics::Impl::ensureWanted(int a, int b) {
 void Physics::Impl::pairAround(int slot) {
   const Hot& h = hotOf(slot);
   if (!h.trigger) {
-    gatherAabb(triggerBroadphase, h.fatLo, h.fatHi);
+    if (!h.want.hooks && !mayReact(triggersWant, h.tagBit, h.layerBit)) return;
+    gatherAabb(triggerGrid, h.fatLo, h.fatHi);
     for (const int t : candidates) ensureWanted(t, slot);
     return;
   }
-  gatherAabb(solidBroadphase, h.fatLo, h.fatHi);
-  for (const int s : candidates) ensureWanted(slot, s);
+  if (solidsWant || mayReact(h.want, solidTags, solidLayers)) {
+    gatherAabb(solidGrid, h.fatLo, h.fatHi);
+    for (const int s : candidates) ensureWanted(slot, s);
+  }
   if (triggersWantingTriggers == 0) return;
-  gatherAabb(triggerBroadphase, h.fatLo, h.fatHi);
+  gatherAabb(triggerGrid, h.fatLo, h.fatHi);
   for (const int t : candidates) {
     if (t != slot) ensureWanted(std::min(slot, t), std::max(slot, t));
   }
@@ -208,7 +196,18 @@ void Physics::Impl::readFilters(int slot) {
     }
   }
   h.want = w;
-  if (h.trigger && w.triggers) ++triggersWantingTriggers;
+  if (h.trigger) {
+    if (w.triggers) ++triggersWantingTriggers;
+    Want& all = triggersWant;
+    all.tags |= w.tags;
+    all.layers |= w.layers;
+    all.hooks |= w.hooks;
+    all.anyTag |= w.anyTag;
+  } else {
+    solidTags |= h.tagBit;
+    solidLayers |= h.layerBit;
+    solidsWant |= w.hooks != 0;
+  }
 }
 
 std::uint64_t TriggerFilter::Tags::bit(std::string_view tag) {

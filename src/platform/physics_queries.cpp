@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/physics_impl.h"
 
@@ -10,20 +11,7 @@ namespace sf {
 using namespace shapes;
 
 namespace {
-
 constexpr float kFarDistance = 1.0e5f;
-
-bool layerAllowed(const Collider& c, LayerMask mask) { return (mask & layerOf(c.object())) != 0; }
-
-RaycastHit makeHit(Collider* collider, const btVector3& point, const btVector3& normal, btScalar fraction,
-                   float length) {
-  RaycastHit h;
-  h.collider = collider;
-  h.point = fromBt(point);
-  h.normal = fromBt(normal.normalized());
-  h.distance = float(fraction) * length;
-  return h;
-}
 }  // namespace
 
 // By the bit read at the last step, unless the tag was set since or the
@@ -38,66 +26,23 @@ bool Physics::Impl::hasTag(int slot, const QueryTag& q) const {
   return h.owner->compareTag(q.name_);
 }
 
-struct Physics::Impl::Query {
-  Impl* impl;
-  LayerMask mask;
-  const SceneObject* ignore = nullptr;
-  const Entry* accept(btBroadphaseProxy* proxy) const {
-    const Entry* e = impl->entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!e || !layerAllowed(*e->collider, mask)) return nullptr;
-    if (ignore) {
-      const SceneObject& owner = e->collider->object();
-      if (&owner == ignore || owner.isChildOf(*ignore)) return nullptr;
+void Physics::Impl::rayClosest(BoxGrid& grid, Vec3 from, Vec3 dir, float length, LayerMask mask,
+                               const SceneObject* ignore, RaycastHit& hit, bool& any) {
+  grid.along(from, dir, any ? hit.distance : length, [&](int s) {
+    const float reach = any ? hit.distance : length;
+    float t = 0.0f;
+    Vec3 n(0.0f);
+    if (!seen(s, mask, ignore) || !rayPrim(hotOf(s).prim, from, dir, t, n) || t > reach ||
+        (any && t >= reach)) {
+      return reach;
     }
-    return e;
-  }
-};
-
-struct Physics::Impl::ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
-  Query q;
-  ClosestRay(Query query, const btVector3& from, const btVector3& to)
-      : ClosestRayResultCallback(from, to), q(query) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return q.accept(proxy) != nullptr; }
-};
-
-struct Physics::Impl::AllRays final : btCollisionWorld::RayResultCallback {
-  Query q;
-  btVector3 from, to;
-  float length;
-  std::vector<RaycastHit>* out;
-  AllRays(Query query, const btVector3& f, const btVector3& t, float len, std::vector<RaycastHit>* o)
-      : q(query), from(f), to(t), length(len), out(o) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return q.accept(proxy) != nullptr; }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const Entry* e = q.impl->entryOf(r.m_collisionObject);
-    if (!e) return m_closestHitFraction;
-    const btVector3 n = normalInWorldSpace
-                            ? r.m_hitNormalLocal
-                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    btVector3 p;
-    p.setInterpolate3(from, to, r.m_hitFraction);
-    out->push_back(makeHit(e->collider, p, n, r.m_hitFraction, length));
-    m_collisionObject = r.m_collisionObject;
-    return m_closestHitFraction;  // keep going
-  }
-};
-
-struct Physics::Impl::Sweep final : btCollisionWorld::ClosestConvexResultCallback {
-  Query q;
-  Sweep(Query query, const btVector3& from, const btVector3& to)
-      : ClosestConvexResultCallback(from, to), q(query) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return q.accept(proxy) != nullptr; }
-};
-
-bool Physics::Impl::rayClosest(btCollisionWorld& w, const btVector3& from, const btVector3& to, float length,
-                               LayerMask mask, const SceneObject* ignore, RaycastHit& hit) {
-  ClosestRay cb(Query{this, mask, ignore}, from, to);
-  w.rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  const Entry* e = entryOf(cb.m_collisionObject);
-  if (!e) return false;
-  hit = makeHit(e->collider, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, length);
-  return true;
+    any = true;
+    hit.collider = entry(s).collider;
+    hit.distance = t;
+    hit.point = from + dir * t;
+    hit.normal = n;
+    return t;
+  });
 }
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask,
@@ -106,16 +51,9 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit
   if (!(len2 > 1e-12f) || !(maxDistance > 0.0f) || mask == 0) return false;
   const float length = std::min(maxDistance, kFarDistance);
   const Vec3 dir = direction / std::sqrt(len2);
-  const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
-  bool any = impl_->rayClosest(impl_->solids, from, to, length, mask, ignore, hit);
-  if (hitTriggers) {
-    RaycastHit t;
-    if (impl_->rayClosest(impl_->triggers, from, to, length, mask, ignore, t) &&
-        (!any || t.distance < hit.distance)) {
-      hit = t;
-      any = true;
-    }
-  }
+  bool any = false;
+  impl_->rayClosest(impl_->solidGrid, origin, dir, length, mask, ignore, hit, any);
+  if (hitTriggers) impl_->rayClosest(impl_->triggerGrid, origin, dir, length, mask, ignore, hit, any);
   return any;
 }
 
@@ -126,10 +64,19 @@ int Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vec
   if (!(len2 > 1e-12f) || !(maxDistance > 0.0f) || mask == 0) return 0;
   const float length = std::min(maxDistance, kFarDistance);
   const Vec3 dir = direction / std::sqrt(len2);
-  const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
-  Impl::AllRays cb(Impl::Query{impl_.get(), mask}, from, to, length, &out);
-  impl_->solids.rayTest(from, to, cb);
-  if (hitTriggers) impl_->triggers.rayTest(from, to, cb);
+  Impl& m = *impl_;
+  auto scan = [&](BoxGrid& grid) {
+    grid.along(origin, dir, length, [&](int s) {
+      float t = 0.0f;
+      Vec3 n(0.0f);
+      if (m.seen(s, mask, nullptr) && rayPrim(m.hotOf(s).prim, origin, dir, t, n) && t <= length) {
+        out.push_back(RaycastHit{m.entry(s).collider, origin + dir * t, n, t});
+      }
+      return length;
+    });
+  };
+  scan(m.solidGrid);
+  if (hitTriggers) scan(m.triggerGrid);
   std::sort(out.begin(), out.end(),
             [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return static_cast<int>(out.size());
@@ -161,71 +108,96 @@ int Physics::overlap(Vec3 center, float radius, std::vector<Collider*>& out, con
   probe.a = center;
   probe.r = radius;
   const Vec3 lo = center - Vec3(radius), hi = center + Vec3(radius);
-  btSphereShape shape(std::max(radius, 1e-4f));
-  btCollisionObject obj;
-  obj.setCollisionShape(&shape);
-  obj.getWorldTransform().setIdentity();
-  obj.getWorldTransform().setOrigin(toBt(center));
-  auto scan = [&](btDbvtBroadphase& bp) {
-    impl_->gatherAabb(bp, lo, hi);
-    for (const int s : impl_->candidates) {
-      Impl::Entry& e = impl_->entry(s);
-      if (!layerAllowed(*e.collider, mask) || (tag && !impl_->hasTag(s, *tag))) continue;
+  Impl& m = *impl_;
+  // A sphere against any shape has a closed form.
+  auto scan = [&](const BoxGrid& grid) {
+    grid.query(lo, hi, [&](int s) {
+      if (!m.seen(s, mask, nullptr) || (tag && !m.hasTag(s, *tag))) return;
       bool known = false;
       float gap = 0.0f;
-      bool hit = analyticOverlap(probe, impl_->hotOf(s).prim, known, gap);
-      if (!known) {
-        AnyContact cb;
-        impl_->solids.contactPairTest(&obj, &e.obj, cb);
-        hit = cb.hit;
-      }
-      if (hit) out.push_back(e.collider);
-    }
+      if (analyticOverlap(probe, m.hotOf(s).prim, known, gap)) out.push_back(m.entry(s).collider);
+    });
   };
-  scan(impl_->solidBroadphase);
-  if (hitTriggers) scan(impl_->triggerBroadphase);
+  scan(m.solidGrid);
+  if (hitTriggers) scan(m.triggerGrid);
   return static_cast<int>(out.size());
 }
 
 bool Physics::probeDown(Vec3 from, float length, RaycastHit& hit, LayerMask mask, const SceneObject* ignore) {
   if (!(length > 0.0f) || mask == 0) return false;
   Impl& m = *impl_;
-  m.gatherAabb(m.solidBroadphase, from - Vec3(1e-4f, length, 1e-4f), from + Vec3(1e-4f, 0.0f, 1e-4f));
   const Vec3 down = -kUp;
   bool any = false;
-  for (const int s : m.candidates) {
-    const Impl::Hot& h = m.hotOf(s);
-    if (!h.inWorld || !(mask & layerOf(*h.owner))) continue;
-    if (ignore && (h.owner == ignore || h.owner->isChildOf(*ignore))) continue;
+  m.solidGrid.query(from - Vec3(1e-4f, length, 1e-4f), from + Vec3(1e-4f, 0.0f, 1e-4f), [&](int s) {
     float t = 0.0f;
     Vec3 n(0.0f);
-    if (!rayPrim(h.prim, from, down, t, n) || t > length || (any && t >= hit.distance)) continue;
+    if (!m.seen(s, mask, ignore) || !rayPrim(m.hotOf(s).prim, from, down, t, n) || t > length ||
+        (any && t >= hit.distance))
+      return;
     any = true;
     hit.collider = m.entry(s).collider;
     hit.distance = t;
     hit.point = from + down * t;
     hit.normal = n;
-  }
+  });
   return any;
+}
+
+bool Physics::Impl::sweepByBullet(int slot, const btConvexShape& shape, const btTransform& from,
+                                  const btTransform& to, float length, SweepHit& out) {
+  Entry& e = entry(slot);
+  btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
+  // No allowance to sink in: the hit is where the shapes touch, as the exact sweeps give it.
+  btCollisionWorld::objectQuerySingle(&shape, from, to, &e.obj, e.obj.getCollisionShape(),
+                                      e.obj.getWorldTransform(), cb, 0.0f);
+  if (!cb.hasHit()) return false;
+  out.hit = true;
+  out.t = float(cb.m_closestHitFraction) * length;
+  out.normal = fromBt(cb.m_hitNormalWorld.normalized());
+  out.point = fromBt(cb.m_hitPointWorld);
+  return true;
 }
 
 bool Physics::capsuleCast(Vec3 from, float radius, float height, Vec3 delta, RaycastHit& hit, LayerMask mask,
                           const SceneObject* ignore) {
   const float length = glm::length(delta);
   if (!(length > 1e-6f) || mask == 0) return false;
+  Impl& m = *impl_;
   const float r = std::max(std::fabs(radius), 1e-4f);
-  btCapsuleShape shape(r, std::max(0.0f, std::fabs(height) - 2.0f * r));
+  const float half = std::max(0.0f, std::fabs(height) * 0.5f - r);  // of the segment
+  const Vec3 dir = delta / length;
+  const Vec3 reach(r, half + r, r);
+  const Vec3 to = from + delta;
+  // A level sweep has a closed form against most shapes; Bullet takes the rest.
+  const bool level = std::fabs(dir.y) <= 1e-6f;
+  std::optional<btCapsuleShape> shape;
   btTransform a, b;
-  a.setIdentity();
-  b.setIdentity();
-  a.setOrigin(toBt(from));
-  b.setOrigin(toBt(from + delta));
-  Impl::Sweep cb(Impl::Query{impl_.get(), mask, ignore}, a.getOrigin(), b.getOrigin());
-  impl_->solids.convexSweepTest(&shape, a, b, cb);
-  if (!cb.hasHit()) return false;
-  const Impl::Entry* e = impl_->entryOf(cb.m_hitCollisionObject);
-  if (!e) return false;
-  hit = makeHit(e->collider, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, length);
+  bool any = false;
+  SweepHit best;
+  m.solidGrid.query(glm::min(from, to) - reach, glm::max(from, to) + reach, [&](int s) {
+    if (!m.seen(s, mask, ignore)) return;
+    SweepHit h;
+    if (!level ||
+        !sweepUpright(m.hotOf(s).prim, from - Vec3(0.0f, half, 0.0f), 2.0f * half, r, dir, length, h)) {
+      if (!shape) {
+        shape.emplace(r, 2.0f * half);
+        a.setIdentity();
+        b.setIdentity();
+        a.setOrigin(toBt(from));
+        b.setOrigin(toBt(to));
+      }
+      m.sweepByBullet(s, *shape, a, b, length, h);
+    }
+    if (h.hit && (!any || h.t < best.t)) {
+      any = true;
+      best = h;
+      hit.collider = m.entry(s).collider;
+    }
+  });
+  if (!any) return false;
+  hit.distance = best.t;
+  hit.normal = best.normal;
+  hit.point = best.point;
   return true;
 }
 

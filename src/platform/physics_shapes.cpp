@@ -240,4 +240,154 @@ bool rayPrim(const Prim& p, Vec3 o, Vec3 d, float& t, Vec3& normal) {
   return false;
 }
 
+namespace {
+
+// A shape that is the same at every height within [y0, y1] seen from above:
+// a point (grown by `r`) or a rectangle about `c` with level axes u and v.
+struct Prism {
+  float y0 = 0.0f, y1 = 0.0f, r = 0.0f;
+  glm::vec2 c{0.0f}, u{1.0f, 0.0f}, v{0.0f, 1.0f}, half{0.0f};
+  bool rect = false;
+};
+
+bool prismOf(const Prim& p, Prism& out) {
+  constexpr float kLevel = 1e-6f;  // how far off upright an axis may be, as a sine
+  switch (p.kind) {
+    case Collider::Shape::Sphere:
+      out.y0 = out.y1 = p.a.y;
+      out.c = {p.a.x, p.a.z};
+      out.r = p.r;
+      return true;
+    case Collider::Shape::Capsule: {
+      const Vec3 ab = p.b - p.a;
+      const float slack = kLevel * std::fabs(ab.y);
+      if (std::fabs(ab.x) > slack || std::fabs(ab.z) > slack) return false;
+      out.y0 = std::min(p.a.y, p.b.y);
+      out.y1 = std::max(p.a.y, p.b.y);
+      out.c = {(p.a.x + p.b.x) * 0.5f, (p.a.z + p.b.z) * 0.5f};
+      out.r = p.r;
+      return true;
+    }
+    case Collider::Shape::Box: {
+      const glm::mat3 m = glm::mat3_cast(p.rot);
+      for (int k = 0; k < 3; ++k) {
+        if (std::fabs(m[k].y) < 1.0f - kLevel) continue;
+        const int i = (k + 1) % 3, j = (k + 2) % 3;
+        out.y0 = p.a.y - p.half[k];
+        out.y1 = p.a.y + p.half[k];
+        out.c = {p.a.x, p.a.z};
+        out.u = glm::normalize(glm::vec2(m[i].x, m[i].z));
+        out.v = glm::normalize(glm::vec2(m[j].x, m[j].z));
+        out.half = {p.half[i], p.half[j]};
+        out.r = 0.0f;
+        out.rect = true;
+        return true;
+      }
+      return false;
+    }
+  }
+  return false;
+}
+
+// A ray from `o` along the unit `d` against a circle: the first crossing, if
+// it starts outside.
+bool rayCircle(glm::vec2 o, glm::vec2 d, glm::vec2 c, float r, float& t) {
+  const glm::vec2 m = o - c;
+  const float b = glm::dot(m, d), cc = glm::dot(m, m) - r * r;
+  const float h = b * b - cc;
+  if (h < 0.0f || b > 0.0f) return false;
+  t = -b - std::sqrt(h);
+  return true;
+}
+
+}  // namespace
+
+bool sweepUpright(const Prim& p, Vec3 bottom, float length, float r, Vec3 dir, float maxT, SweepHit& out) {
+  out = SweepHit{};
+  Prism q;
+  if (!prismOf(p, q)) return false;
+  const float top = bottom.y + length;
+  const float above = bottom.y - q.y1, below = q.y0 - top;  // > 0: the mover is above, below
+  const float dy = std::max(0.0f, std::max(above, below));
+  const float reach = r + q.r;
+  if (dy >= reach) return true;
+  const float flat = std::sqrt(reach * reach - dy * dy);  // how near seen from above they touch
+  // Seen from above, in the shape's frame: a point moving along d against a
+  // circle of radius `flat` or a rectangle rounded by it.
+  const glm::vec2 rel(bottom.x - q.c.x, bottom.z - q.c.y), d2(dir.x, dir.z);
+  const glm::vec2 o(glm::dot(rel, q.u), glm::dot(rel, q.v)), d(glm::dot(d2, q.u), glm::dot(d2, q.v));
+  const glm::vec2 start = glm::clamp(o, -q.half, q.half);
+  const glm::vec2 gap = o - start;
+  float t = 0.0f;
+  glm::vec2 near = start;  // the nearest point of the core where they touch
+  if (glm::dot(gap, gap) <= flat * flat) {
+    // Touching or inside: out along the gap, or along the nearest side when
+    // the centre line is within the core.
+    glm::vec2 n = gap;
+    if (glm::dot(n, n) <= 1e-12f) {
+      const glm::vec2 room = q.half - glm::abs(o);
+      n = room.x < room.y ? glm::vec2(o.x < 0.0f ? -1.0f : 1.0f, 0.0f)
+                          : glm::vec2(0.0f, o.y < 0.0f ? -1.0f : 1.0f);
+      if (!q.rect) n = glm::vec2(1.0f, 0.0f);
+    }
+    if (glm::dot(n, d) >= 0.0f) return true;
+  } else if (!q.rect) {
+    if (!rayCircle(o, d, {0.0f, 0.0f}, flat, t) || t > maxT) return true;
+    near = {0.0f, 0.0f};
+  } else {
+    // The rectangle grown by `flat`, then its corners rounded.
+    float enter = 0.0f, leave = maxT;
+    int axis = -1;
+    for (int i = 0; i < 2; ++i) {
+      const float h = q.half[i] + flat;
+      if (std::fabs(d[i]) < 1e-12f) {
+        if (std::fabs(o[i]) > h) return true;
+        continue;
+      }
+      float t0 = (-h - o[i]) / d[i], t1 = (h - o[i]) / d[i];
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > enter) {
+        enter = t0;
+        axis = i;
+      }
+      leave = std::min(leave, t1);
+      if (enter > leave) return true;
+    }
+    // Starting within the grown rectangle but apart: by a corner.
+    const glm::vec2 at = o + d * enter;
+    if (axis >= 0 && std::fabs(at[1 - axis]) <= q.half[1 - axis]) {
+      t = enter;
+      near = glm::clamp(at, -q.half, q.half);
+    } else {
+      const glm::vec2 corner(at.x < 0.0f ? -q.half.x : q.half.x, at.y < 0.0f ? -q.half.y : q.half.y);
+      if (!rayCircle(o, d, corner, flat, t) || t > maxT) return true;
+      near = corner;
+    }
+  }
+  out.hit = true;
+  out.t = t;
+  // Back to the world: the mover's and the shape's nearest points.
+  const glm::vec2 at = o + d * t;
+  glm::vec2 side = at - near;
+  const float apart = glm::length(side);  // seen from above
+  side = apart > 1e-6f ? side / apart : -d;
+  const glm::vec2 w = side.x * q.u + side.y * q.v;
+  const glm::vec2 nearWorld = q.c + near.x * q.u + near.y * q.v;
+  float y;
+  Vec3 n;
+  if (above > 0.0f) {
+    y = q.y1;
+    n = glm::normalize(Vec3(w.x * apart, above, w.y * apart));
+  } else if (below > 0.0f) {
+    y = q.y0;
+    n = glm::normalize(Vec3(w.x * apart, -below, w.y * apart));
+  } else {
+    y = (std::max(bottom.y, q.y0) + std::min(top, q.y1)) * 0.5f;
+    n = Vec3(w.x, 0.0f, w.y);
+  }
+  out.normal = n;
+  out.point = Vec3(nearWorld.x, y, nearWorld.y) + n * q.r;
+  return true;
+}
+
 }  // namespace sf::shapes

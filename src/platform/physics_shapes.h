@@ -57,4 +57,18 @@ float travel(const Prim& was, const Prim& now);
 bool raySphere(Vec3 o, Vec3 d, Vec3 c, float r, float& t);
 bool rayPrim(const Prim& p, Vec3 o, Vec3 d, float& t, Vec3& normal);
 
+// An upright capsule (its segment from `bottom` up by `length`, radius `r`)
+// swept along the level unit `dir` for at most `maxT`: where it first touches
+// the shape, as a distance along `dir`, with the shape's outward normal and
+// the point touched on it. One that starts touching or inside is stopped at
+// 0 if it moves further in, and passes if it moves out. Exact for spheres,
+// upright capsules and boxes with an upright axis, where it returns true;
+// false (and nothing found) for other poses.
+struct SweepHit {
+  bool hit = false;
+  float t = 0.0f;
+  Vec3 normal{0.0f}, point{0.0f};
+};
+bool sweepUpright(const Prim& p, Vec3 bottom, float length, float r, Vec3 dir, float maxT, SweepHit& out);
+
 }  // namespace sf::shapes

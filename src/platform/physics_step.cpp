@@ -169,10 +169,8 @@ void Physics::Impl::refreshBounds(int slot, bool reshaped) {
   h.fatLo = lo - Vec3(margin);
   h.fatHi = hi + Vec3(margin);
   h.fatStep = stepCount;
-  btBroadphaseInterface& bp =
-      h.trigger ? static_cast<btBroadphaseInterface&>(triggerBroadphase) : solidBroadphase;
+  gridOf(slot).place(slot, h.fatLo, h.fatHi);
   Entry& e = entry(slot);
-  bp.setAabb(e.obj.getBroadphaseHandle(), toBt(h.fatLo), toBt(h.fatHi), &dispatcher);
   if (!e.queued) {
     e.queued = true;
     moved.push_back(slot);
@@ -183,8 +181,6 @@ void Physics::Impl::insert(int slot) {
   Entry& e = entry(slot);
   Hot& h = hotOf(slot);
   h.trigger = e.collider->isTrigger;
-  const int group = h.trigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::DefaultFilter;
-  worldOf(slot).addCollisionObject(&e.obj, group, btBroadphaseProxy::AllFilter);
   h.inWorld = true;
   h.freshStep = stepCount;
   if (!h.trigger) {
@@ -198,7 +194,7 @@ void Physics::Impl::takeOut(int slot) {
   Hot& h = hotOf(slot);
   if (!h.inWorld) return;
   Entry& e = entry(slot);
-  worldOf(slot).removeCollisionObject(&e.obj);
+  gridOf(slot).remove(slot);
   h.inWorld = false;
   if (!h.trigger) {
     ++solidStamp;
@@ -225,7 +221,13 @@ void Physics::Impl::release(int slot) {
 }
 
 void Physics::Impl::sync(bool filters) {
-  if (filters) triggersWantingTriggers = 0;
+  if (filters) {
+    triggersWantingTriggers = 0;
+    triggersWant = Want{};
+    solidTags = 0;
+    solidLayers = 0;
+    solidsWant = false;
+  }
   for (std::size_t s = 0; s < entries.size(); ++s) {
     const int slot = static_cast<int>(s);
     Entry& e = *entries[s];
@@ -248,7 +250,7 @@ bool Physics::Impl::exactOverlap(int a, int b, float& gap) {
   const bool hit = analyticOverlap(hotOf(a).prim, hotOf(b).prim, known, gap);
   if (known) return hit;
   AnyContact cb;
-  solids.contactPairTest(&entry(a).obj, &entry(b).obj, cb);
+  bullet.contactPairTest(&entry(a).obj, &entry(b).obj, cb);
   return cb.hit;
 }
 
@@ -363,11 +365,6 @@ void Physics::Impl::reap() {
 
 void Physics::Impl::step() {
   sync(true);
-  // No pair pass ever rebalances the trees; do its share of that here.
-  for (btDbvtBroadphase* bp : {&solidBroadphase, &triggerBroadphase}) {
-    btDbvt& tree = bp->m_sets[0];
-    if (tree.m_root) tree.optimizeIncremental(1 + tree.m_leaves * 5 / 100);
-  }
   findCandidates();
   testPairs();
   // What callbacks change from here on counts for the next step.

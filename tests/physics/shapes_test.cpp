@@ -145,6 +145,95 @@ TEST(Shapes, SegmentDistancesAndOverlapGaps) {
   }
 }
 
+TEST(Shapes, LevelCapsuleSweepsTouchWhereTheShapesMeet) {
+  // The mover: radius 0.4, its segment 0.65 long with the bottom at y 0.75
+  // (a capsule of 1.45 between 0.35 and 1.8).
+  const Vec3 bottom(0, 0.75f, 0);
+  constexpr float kSeg = 0.65f, kR = 0.4f;
+  const Quat yaw30 = glm::angleAxis(glm::radians(30.0f), kUp);
+  const Quat onItsSide = glm::angleAxis(glm::radians(90.0f), Vec3(1, 0, 0));
+  struct Case {
+    const char* what;
+    Prim shape;
+    Vec3 dir;
+    float maxT;
+    bool exact, hit;
+    float t;
+    Vec3 normal;
+  };
+  const float r2 = std::sqrt(0.5f);
+  const Case cases[] = {
+      {"sphere head on", sphere({5, 1, 0}, 0.5f), {1, 0, 0}, 10, true, true, 4.1f, {-1, 0, 0}},
+      // Under the bottom cap, 0.5 down: they meet sqrt(0.9^2 - 0.5^2) apart seen from above.
+      {"sphere out of reach", sphere({5, 1, 0}, 0.5f), {1, 0, 0}, 4, true, false, 0, {}},
+      // Under the mover's bottom cap: the caps touch where the gap of 0.3
+      // leaves sqrt(0.9^2 - 0.3^2) across.
+      {"low sphere by the cap",
+       sphere({5, 0.25f, 0}, 0.5f),
+       {1, 0, 0},
+       10,
+       true,
+       true,
+       5 - std::sqrt(0.56f),
+       glm::normalize(Vec3(-std::sqrt(0.56f), 0.5f, 0))},
+      {"sphere below the reach", sphere({5, -0.6f, 0}, 0.5f), {1, 0, 0}, 10, true, false, 0, {}},
+      {"upright capsule side by side",
+       capsule({0, 1, 3}, 0.4f, 2),
+       {0, 0, 1},
+       10,
+       true,
+       true,
+       2.2f,
+       {0, 0, -1}},
+      {"turned box face", box({4, 1, 0}, {1, 1, 1}), {1, 0, 0}, 10, true, true, 2.6f, {-1, 0, 0}},
+      {"box corner",
+       box({4, 1, 4}, {1, 1, 1}),
+       {r2, 0, r2},
+       10,
+       true,
+       true,
+       4 * std::sqrt(2.0f) - std::sqrt(2.0f) - 0.4f,
+       {-r2, 0, -r2}},
+      {"yawed box face", box({3, 1, 0}, {0.5f, 1, 2}, yaw30), {0, 0, 1}, 10, true, false, 0, {}},
+      {"box on its side is still upright",
+       box({4, 1, 0}, {1, 1, 1}, onItsSide),
+       {1, 0, 0},
+       10,
+       true,
+       true,
+       2.6f,
+       {-1, 0, 0}},
+      {"low step passed over", box({3, 0.1f, 0}, {1, 0.2f, 1}), {1, 0, 0}, 10, true, false, 0, {}},
+      {"touching, moving in", box({1.4f, 1, 0}, {1, 1, 1}), {1, 0, 0}, 1, true, true, 0, {-1, 0, 0}},
+      {"touching, moving out", box({1.4f, 1, 0}, {1, 1, 1}), {-1, 0, 0}, 1, true, false, 0, {}},
+      {"tilted box: not for the closed form",
+       box({4, 1, 0}, {1, 1, 1}, glm::angleAxis(0.3f, Vec3(0, 0, 1))),
+       {1, 0, 0},
+       10,
+       false,
+       false,
+       0,
+       {}},
+      {"lying capsule: not either",
+       capsule({4, 1, 0}, 0.3f, 2, onItsSide),
+       {1, 0, 0},
+       10,
+       false,
+       false,
+       0,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SweepHit h;
+    ASSERT_EQ(sweepUpright(c.shape, bottom, kSeg, kR, c.dir, c.maxT, h), c.exact);
+    ASSERT_EQ(h.hit, c.hit);
+    if (!c.hit) continue;
+    EXPECT_NEAR(h.t, c.t, 1e-5f);
+    EXPECT_NEAR(glm::distance(h.normal, c.normal), 0.0f, 1e-5f);
+  }
+}
+
 TEST(Shapes, TravelBoundsHowFarABoxCornerMoved) {
   std::mt19937 rng(3);
   std::uniform_real_distribution<float> u(-1.0f, 1.0f);
@@ -269,6 +358,128 @@ TEST(Shapes, RaysAgreeWithBullet) {
     bulletOff += !agrees;
   }
   // Both outcomes were tried often, and Bullet agreed on nearly all.
+  EXPECT_GT(hits, 200);
+  EXPECT_GT(misses, 200);
+  EXPECT_LT(bulletOff, (hits + misses) / 100);
+  RecordProperty("bullet_off", bulletOff);
+}
+
+// The least of a convex function on [lo, hi], by golden sections.
+template <class F>
+float least(F f, float lo, float hi, float& at) {
+  constexpr float kG = 0.618034f;
+  float a = hi - kG * (hi - lo), b = lo + kG * (hi - lo), fa = f(a), fb = f(b);
+  for (int i = 0; i < 30; ++i) {
+    if (fa < fb) {
+      hi = b;
+      b = a;
+      fb = fa;
+      a = hi - kG * (hi - lo);
+      fa = f(a);
+    } else {
+      lo = a;
+      a = b;
+      fa = fb;
+      b = lo + kG * (hi - lo);
+      fb = f(b);
+    }
+  }
+  at = (lo + hi) / 2;
+  return f(at);
+}
+
+// The distance from a segment to a shape less `r`, found by search (the
+// distance along a segment is convex): another way to the sweeps' answers.
+float gapTo(const Prim& p, Vec3 a, Vec3 b, float r) {
+  auto at = [&](float s) {
+    const Vec3 x = a + (b - a) * s;
+    switch (p.kind) {
+      case S::Box:
+        return std::sqrt(pointBoxDistance2(x, p));
+      case S::Sphere:
+        return glm::distance(x, p.a) - p.r;
+      case S::Capsule:
+        return glm::distance(x, closestOnSegment(x, p.a, p.b)) - p.r;
+    }
+    return 0.0f;
+  };
+  float s = 0;
+  return std::min({at(0), at(1), least(at, 0, 1, s)}) - r;
+}
+
+// Random upright shapes and level sweeps where the answer does not hang on a
+// hair (the mover passes the shape by a margin, or sinks into it by one):
+// ours is where the searched gap first closes, and Bullet's (allowed no
+// sinking in) agrees but for the few where it is off.
+TEST(Shapes, LevelSweepsAgreeWithBullet) {
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f), size(0.2f, 1.5f);
+  constexpr float kMargin = 0.05f, kLength = 4.0f, kR = 0.4f, kSeg = 0.65f;
+  int hits = 0, misses = 0, bulletOff = 0;
+  for (int i = 0; i < 800; ++i) {
+    SCOPED_TRACE(i);
+    const Quat yaw = glm::angleAxis(3.0f * u(rng), kUp);
+    const Vec3 c(0, 1.0f + u(rng), 0);
+    Prim p;
+    switch (i % 4) {
+      case 0:
+        p = sphere(c, size(rng));
+        break;
+      case 1:
+        p = capsule(c, size(rng) * 0.5f, 1.0f + size(rng), yaw);
+        break;
+      case 2:
+        p = box(c, {size(rng), size(rng), size(rng)}, yaw);
+        break;
+      default:  // upright on another of its axes
+        p = box(c, {size(rng), size(rng), size(rng)},
+                yaw * glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)));
+        break;
+    }
+    const Vec3 bottom(3.0f * u(rng), 1.0f + u(rng), 3.0f * u(rng));
+    const glm::vec2 aim = glm::vec2(u(rng), u(rng)) - 0.7f * glm::vec2(bottom.x, bottom.z);
+    const Vec3 dir = glm::normalize(Vec3(aim.x, 0, aim.y));
+    auto gap = [&](float t) { return gapTo(p, bottom + dir * t, bottom + dir * t + Vec3(0, kSeg, 0), kR); };
+    if (gap(0) < kMargin) continue;  // starting apart; touching is in the table
+    float deepest = 0;
+    const float least = std::min(gap(kLength), ::sf::shapes::least(gap, 0, kLength, deepest));
+    if (gap(kLength) <= least) deepest = kLength;
+    if (std::fabs(least) < kMargin) continue;
+    SweepHit ours;
+    ASSERT_TRUE(sweepUpright(p, bottom, kSeg, kR, dir, kLength, ours));
+    ASSERT_EQ(ours.hit, least < 0);
+    if (ours.hit) {
+      ++hits;
+      float a = 0, b = deepest;  // the gap falls from a to b
+      for (int k = 0; k < 30; ++k) (gap((a + b) / 2) > 0 ? a : b) = (a + b) / 2;
+      EXPECT_NEAR(ours.t, a, 1e-3f);
+      EXPECT_NEAR(glm::length(ours.normal), 1.0f, 1e-4f);
+      EXPECT_LT(glm::dot(ours.normal, dir), 0.0f);
+      EXPECT_NEAR(gapTo(p, ours.point, ours.point, 0), 0.0f, 1e-3f);
+    } else {
+      ++misses;
+    }
+
+    BulletShape shape(p);
+    btCollisionObject obj;
+    obj.setCollisionShape(shape.shape.get());
+    obj.setWorldTransform(shape.pose);
+    btCapsuleShape mover(kR, kSeg);
+    btTransform from, to;
+    from.setIdentity();
+    to.setIdentity();
+    const Vec3 c0 = bottom + Vec3(0, kSeg / 2, 0), c1 = c0 + dir * kLength;
+    from.setOrigin({c0.x, c0.y, c0.z});
+    to.setOrigin({c1.x, c1.y, c1.z});
+    btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
+    btCollisionWorld::objectQuerySingle(&mover, from, to, &obj, shape.shape.get(), shape.pose, cb, 0.0f);
+    // Bullet rounds a box's edges by its margin: it may touch a little later there, never sooner.
+    const float late = cb.m_closestHitFraction * kLength - ours.t;
+    const bool off =
+        cb.hasHit() != ours.hit ||
+        (ours.hit && (p.kind == S::Box ? late < -0.005f || late > 0.06f : std::fabs(late) > 0.02f));
+    bulletOff += off;
+  }
   EXPECT_GT(hits, 200);
   EXPECT_GT(misses, 200);
   EXPECT_LT(bulletOff, (hits + misses) / 100);
