@@ -33,8 +33,8 @@ void FloatingTextCombat::PopUpDamagePlayer(const DamageRecord& _damageInfo) {
 }
 
 void FloatingTextCombat::PopUpDamage(const MeleeHitRecord& _damageInfo) {
-  world().log().info(std::to_string(_damageInfo.damage));
-  world().log().info(vecText(_damageInfo.hitPoint));
+  world().log().debug(std::to_string(_damageInfo.damage));
+  world().log().debug(vecText(_damageInfo.hitPoint));
 }
 
 void FloatingTextCombat::PopUpDamage(SceneObject* damaged) {
@@ -49,8 +49,8 @@ void FloatingTextCombat::PopUpDamagePlayer(SceneObject* damaged) {
 
 void FloatingTextCombat::popUp(const DamageRecord& info, int style) {
   const std::string value = std::to_string(info.damageValue);
-  world().log().info("damage value " + value);
-  world().log().info("damage position " + vecText(info.hitPosition));
+  world().log().debug("damage value " + value);
+  world().log().debug("damage position " + vecText(info.hitPosition));
   // A blow caught on a raised guard reads as such, in the dealt-damage style
   // rather than a red number.
   FloatingText* ft = FloatingText::instance(world());

@@ -11,6 +11,9 @@ void Log::write(Level level, std::string_view text) {
   records_.push_back({level, std::string(text)});
   if (level == Level::Error) ++errors_;
   switch (level) {
+    case Level::Debug:
+      if (echo_) spdlog::debug("{}", text);
+      break;
     case Level::Info:
       if (echo_) spdlog::info("{}", text);
       break;

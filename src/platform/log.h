@@ -7,15 +7,18 @@
 namespace sf {
 
 // The diagnostic log: written through spdlog and kept in memory so tests and
-// the headless runner can search it. The player never sees it.
+// the headless runner can search it. The player never sees it. Debug lines
+// (what happens on every hit, say) are kept but reach the console only
+// when spdlog's level is lowered to debug.
 class Log {
  public:
-  enum class Level { Info, Warning, Error };
+  enum class Level { Debug, Info, Warning, Error };
   struct Record {
     Level level;
     std::string text;
   };
 
+  void debug(std::string_view text) { write(Level::Debug, text); }
   void info(std::string_view text) { write(Level::Info, text); }
   void warning(std::string_view text) { write(Level::Warning, text); }
   void error(std::string_view text) { write(Level::Error, text); }
