@@ -143,6 +143,11 @@ TEST_F(SwordTest, DamagePopupsAndDeath) {
   EXPECT_EQ(ft.lastText, "42");
   EXPECT_TRUE(world->log().contains("damage value 42"));
   EXPECT_TRUE(world->log().contains("damage position (1.00, 2.00, 3.00)"));
+  // Every hit logs them: debug lines, kept from a Release console.
+  const auto& lines = world->log().records();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2].level, Log::Level::Debug);
+  EXPECT_EQ(lines.back().level, Log::Level::Debug);
   popups.PopUpDamagePlayer(r);
   EXPECT_EQ(ft.shownCount, 2);
   // A melee hit record is only logged, as bare values.
@@ -154,6 +159,7 @@ TEST_F(SwordTest, DamagePopupsAndDeath) {
   ASSERT_EQ(world->log().records().size(), before + 2);
   EXPECT_EQ(world->log().records()[before].text, "17");
   EXPECT_EQ(world->log().records()[before + 1].text, "(4.00, 5.00, 6.00)");
+  EXPECT_EQ(world->log().records()[before].level, Log::Level::Debug);
   EXPECT_EQ(ft.shownCount, 2);
 
   death.react();
@@ -195,6 +201,8 @@ TEST_F(SwordTest, CombatActionsSoundAndABlockReadsBlocked) {
   SceneObject& defender = world->createObject("Defender");
   defender.setTag("Player");
   defender.transform().localPosition = {0, 0, 0.6f};
+  // Turned to the attacker: a block covers the front only.
+  defender.transform().setEulerAngles({0.0f, 180.0f, 0.0f});
   defender.addComponent<CapsuleCollider>();
   Character& ch = defender.addComponent<Character>();
   MeleeInput& guard = defender.addComponent<MeleeInput>();

@@ -13,6 +13,7 @@
 #include "platform/packages/LocalClock.h"
 #include "platform/packages/MarkerManager.h"
 #include "platform/packages/MeleeInput.h"
+#include "platform/packages/PlayerController.h"
 #include "platform/packages/RangedWeapon.h"
 #include "platform/packages/SimpleTargetSensor.h"
 #include "platform/packages/Tween.h"
@@ -162,6 +163,37 @@ TEST_F(PackagesTest, BlockingTakesNoDamageButStillReports) {
   EXPECT_EQ(reports, 2);
 }
 
+// A block turns the blows that come at the fighter's front; one from the
+// flank or the back lands in full.
+TEST_F(PackagesTest, BlockCoversTheFrontOnly) {
+  SceneObject& o = world().createObject("Player");
+  o.addComponent<Animator>();
+  auto& ch = o.addComponent<Character>();
+  o.addComponent<MeleeInput>();
+  SceneObject& foe = world().createObject("Foe");
+  foe.addComponent<Character>();
+  frames(1);
+  world().input().set(Input::Block, true);
+  frames(1);
+  struct Case {
+    Vec3 from;
+    float healthAfter;
+  };
+  // The player faces +Z.
+  for (const Case& c : {Case{{0, 0, 2}, 100.0f}, Case{{1.2f, 0, 1.6f}, 100.0f}, Case{{2, 0, 0}, 80.0f},
+                        Case{{0, 0, -2}, 80.0f}, Case{{-1, 0, -1.5f}, 80.0f}}) {
+    SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.z);
+    ch.currentHealth = 100.0f;
+    foe.transform().localPosition = c.from;
+    DamageRecord hit;
+    hit.damageValue = 20;
+    hit.sender = &foe;
+    ch.takeDamage(hit, false);
+    EXPECT_FLOAT_EQ(ch.currentHealth, c.healthAfter);
+    EXPECT_EQ(ch.lastDamage.blocked, c.healthAfter == 100.0f);
+  }
+}
+
 TEST_F(PackagesTest, InputLockStopsAttacksUntilReleased) {
   SceneObject& o = world().createObject("Player");
   o.addComponent<Animator>();
@@ -184,6 +216,39 @@ TEST_F(PackagesTest, InputLockStopsAttacksUntilReleased) {
   EXPECT_EQ(melee.attacksStarted, 1);
   EXPECT_TRUE(melee.isAttacking);
   EXPECT_EQ(o.getComponent<Animator>()->currentState(), "Attack1");
+}
+
+// Hammering attack with the stick held: the presses early in a swing are let
+// go instead of stacking a chain, and the fighter keeps stepping forward
+// (at a walk) while he swings.
+TEST_F(PackagesTest, MashingAttackNeitherChainsEveryPressNorRoots) {
+  ground();
+  SceneObject& o = world().createObject("Player");
+  o.addComponent<Animator>();
+  auto& ch = o.addComponent<Character>();
+  auto& pc = o.addComponent<PlayerController>();
+  auto& melee = o.addComponent<MeleeInput>();
+  frames(2);
+  const float z0 = o.transform().position().z;
+  world().input().move = {0.0f, 1.0f};
+  int presses = 0;
+  for (int i = 0; i < 180; ++i) {
+    const bool tap = i % 6 == 0;
+    world().input().set(Input::Attack, tap);
+    presses += tap ? 1 : 0;
+    const bool swinging = melee.isAttacking;
+    frames(1);
+    if (swinging && melee.isAttacking) {
+      EXPECT_LE(pc.speed, pc.walkSpeed);
+    }
+  }
+  // 3 s of swings that end by themselves after 1.2 s: a few chained
+  // attacks, not one for every press.
+  EXPECT_GE(melee.attacksStarted, 2);
+  EXPECT_LE(melee.attacksStarted, 4);
+  EXPECT_LT(melee.attacksStarted, presses / 4);
+  EXPECT_GT(o.transform().position().z - z0, 3.0f * pc.walkSpeed * 0.8f);
+  EXPECT_GT(ch.currentStamina, 0.0f);
 }
 
 TEST_F(PackagesTest, PausedLocalClockFreezesAiMovementAndAnimator) {

@@ -259,7 +259,8 @@ void AICharacter::strike() {
   ++attacksStarted;
   state = State::Attack;
   stateTime_ = 0.0f;
-  cooldown_ = attackCooldown;
+  // Seeded: no two fights keep the same beat.
+  cooldown_ = attackCooldown * world().random().range(0.8f, 1.2f);
   locomotion_ = Locomotion::None;
   Animator* a = animator_.get();
   if (a && nextAttack_ < attackStateIds_.size() && attackStateIds_[nextAttack_] >= 0)

@@ -59,7 +59,7 @@ void Character::takeDamage(const DamageRecord& record, bool hitReaction) {
   }
   float amount = static_cast<float>(record.damageValue);
   bool blocked = false;
-  if (guarding()) {
+  if (guarding(record)) {
     amount *= blockDamageFactor;
     blocked = true;
   }
@@ -90,9 +90,23 @@ void Character::takeDamage(const DamageRecord& record, bool hitReaction) {
   }
 }
 
-bool Character::guarding() const {
+bool Character::guarding(const DamageRecord& blow) const {
   const auto* melee = object().getComponent<MeleeInput>();
-  return melee && melee->isBlocking;
+  if (!melee || !melee->isBlocking) return false;
+  // The raised blade covers the front; a blow from behind or the flank gets through.
+  constexpr float kGuardArcCos = 0.25f;  // about 75 degrees either side
+  const SceneObject* sender = blow.sender.get();
+  const Character* by = sender ? sender->getComponentInParent<Character>() : nullptr;
+  Vec3 from = (by       ? by->transform().position()
+               : sender ? sender->transform().position()
+                        : blow.hitPosition) -
+              transform().position();
+  from.y = 0.0f;
+  if (glm::length(from) < 1e-3f) return true;  // nothing tells where it came from
+  Vec3 facing = transform().forward();
+  facing.y = 0.0f;
+  if (glm::length(facing) < 1e-3f) return true;
+  return glm::dot(glm::normalize(facing), glm::normalize(from)) >= kGuardArcCos;
 }
 
 void Character::reportDamage(const DamageRecord& record) {

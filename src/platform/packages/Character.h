@@ -38,7 +38,7 @@ class Character final : public Component {
   int hurtCount = 1;
   std::string blockHitState = "Block1";
   std::string recoilState = "recoil";  // recoil n plays "recoil<n>", falling back to hurt
-  float blockDamageFactor = 0.0f;      // damage let through while blocking
+  float blockDamageFactor = 0.0f;      // damage let through a block that faces the blow
   // A blow that takes at least this share of maxHealth is heavy; heavy
   // blows push the character back by knockBack metres.
   float heavyHitShare = 0.3f;
@@ -83,8 +83,9 @@ class Character final : public Component {
   // Sets health to 0 (the death follows).
   void kill();
   bool alive() const { return !isDead; }
-  // Its guard is up: a blow now is blocked.
-  bool guarding() const;
+  // Its guard is up and faces the blow (within about 75 degrees of its
+  // facing): the blow is blocked.
+  bool guarding(const DamageRecord& blow) const;
 
   void created() override;
   void update() override;

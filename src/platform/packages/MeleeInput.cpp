@@ -15,6 +15,9 @@ namespace sf {
 namespace {
 // Without an animator event to end it, an attack ends after this long.
 constexpr float kAttackFallback = 1.2f;
+// A press counts toward the next attack only in the last part of this one;
+// earlier presses are let go, so mashing does not stack a chain.
+constexpr float kQueueFrom = 0.5f;
 }  // namespace
 
 static MeleeWeapon* weaponOf(const Ref<SceneObject>& weapon, const SceneObject& self) {
@@ -45,7 +48,9 @@ void MeleeInput::attackEnd() {
 void MeleeInput::attack() {
   if (lockInput || attackStates.empty()) return;
   if (isAttacking) {
-    queued_ = true;
+    Animator* a = animator();
+    const float done = a && a->stateLength() > 0.0f ? a->normalizedTime() : attackTime_ / kAttackFallback;
+    if (done >= kQueueFrom) queued_ = true;
     return;
   }
   if (Character* ch = object().getComponent<Character>()) {

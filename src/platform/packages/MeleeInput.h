@@ -15,7 +15,7 @@ class Animator;
 class LocalClock;
 
 // The player's melee: the attack action plays the combo states in turn (a
-// press during the last part of an attack queues the next), whose animation
+// press during the second half of an attack queues the next), whose animation
 // events call openHitWindow / closeHitWindow on this object; the block action
 // holds the block state. While lockInput is set, attacks and blocks are ignored.
 class MeleeInput final : public Component {

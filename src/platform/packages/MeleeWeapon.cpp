@@ -51,7 +51,7 @@ void MeleeWeapon::update() {
     rec.hitPosition = point;
     rec.recoilID = recoilID;
     // A blow on a raised guard rings as steel (the character's block sound), not flesh.
-    if (!victim->invulnerable && !victim->guarding() && !hitClip.empty())
+    if (!victim->invulnerable && !victim->guarding(rec) && !hitClip.empty())
       world().audio().play(hitClip, 1.0f, false);
     victim->takeDamage(rec, hitReaction);
     if (owner) {

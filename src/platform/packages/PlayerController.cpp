@@ -142,8 +142,8 @@ void PlayerController::update() {
         anim = Sprint;
       }
     }
-    if (melee && melee->isAttacking) target = 0.0f;
-    if (melee && melee->isBlocking) target = std::min(target, walkSpeed);
+    // Swinging or guarding, the fighter still steps where the stick points.
+    if (melee && (melee->isAttacking || melee->isBlocking)) target = std::min(target, walkSpeed);
     speed = target;
     if (target > 0.0f) {
       planar = dir * target * dt;
