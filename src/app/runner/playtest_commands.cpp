@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "app/runner/autoplayer.h"
 #include "app/runner/game.h"
 #include "app/runner/playtest_command.h"
 #include "app/runner/state_hash.h"
@@ -250,6 +251,31 @@ std::unique_ptr<Command> seed(Parser& p) {
     return nullptr;
   }
   return act([n](Run& r) { r.world().random().setSeed(static_cast<std::uint64_t>(n)); });
+}
+
+std::unique_ptr<Command> autoplay(Parser& p) {
+  const std::string& style = p.word(1);
+  Autoplayer::Style s{};
+  if (style != "off" && !Autoplayer::styleFromName(style, s)) {
+    p.bad("expected careful, masher, spender or off, got \"" + style + "\"");
+    return nullptr;
+  }
+  std::int64_t n = -1;
+  if (p.argc() == 2 && (!parseInt(p.word(2), n) || n < 0)) {
+    p.bad("expected a seed >= 0, got \"" + p.word(2) + "\"");
+    return nullptr;
+  }
+  const bool off = style == "off";
+  return act([off, s, n](Run& r) {
+    World& w = r.world();
+    auto& slot = w.runState<AutoplayerSlot>().player;
+    if (off) {
+      slot.reset();
+      w.input() = Input{};
+      return;
+    }
+    slot = std::make_unique<Autoplayer>(s, n >= 0 ? static_cast<std::uint64_t>(n) : w.config().seed);
+  });
 }
 
 std::unique_ptr<Command> relaunch(Parser& p) {
@@ -874,6 +900,8 @@ constexpr CommandRow kCommands[] = {
     {"ad", "<finish|cancel>", "the simulated ad service ends a shown ad", 1, 1, &ad},
     {"online", "<true|false>", "internet reachability from now on", 1, 1, &online},
     {"seed", "<n>", "seed the game's random numbers", 1, 1, &seed},
+    {"autoplay", "<careful|masher|spender|off> [seed]",
+     "a stand-in player drives the input from the next frame", 1, 2, &autoplay},
     {"relaunch", "[<scene> <seed>]",
      "tear the game down and start it again on the same profile (into that scene, with that seed)", 0, 2,
      &relaunch},

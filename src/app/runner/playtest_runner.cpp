@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/runner/autoplayer.h"
 #include "app/runner/game.h"
 #include "app/runner/playtest_command.h"
 #include "platform/audio.h"
@@ -175,6 +176,7 @@ bool PlaytestRunner::loadText(std::string_view text, std::string label, Game& ga
 PlaytestRunner::Status PlaytestRunner::tick(Game& game) {
   if (status_ != Status::Running) return status_;
   World& w = game.world();
+  if (Autoplayer* a = w.runState<AutoplayerSlot>().player.get()) a->drive(w);
   if (wait_ == Wait::Frames) {
     if (framesLeft_ > 0) {
       --framesLeft_;
