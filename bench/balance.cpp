@@ -109,8 +109,9 @@ Outcome play(const Level& level, Autoplayer::Style style, unsigned powers, std::
       if (c->isDead && !dead) ++out.kills;
       dead = c->isDead;
       if (c->isDead || !player) continue;
-      if (ai->isEnabled() && ai->state == AICharacter::State::Attack && ai->target.get() == player)
-        ++striking;
+      const bool swinging =
+          ai->state == AICharacter::State::WindUp || ai->state == AICharacter::State::Attack;
+      if (ai->isEnabled() && swinging && ai->target.get() == player) ++striking;
       auto* ec = ai->object().getComponent<enemyController>();
       if (ec && ec->isHeABoss && duelStart < 0.0 && ai->target.get() == player) duelStart = t;
     }

@@ -63,6 +63,15 @@ struct Goals {
   std::vector<Goal> list;
 };
 
+// Winding up or striking: the moment to block or roll.
+bool swinging(const AICharacter& ai) {
+  return ai.state == AICharacter::State::WindUp || ai.state == AICharacter::State::Attack;
+}
+// Which swing this is: a wind-up belongs to the strike it leads to.
+int swingNumber(const AICharacter& ai) {
+  return ai.attacksStarted + (ai.state == AICharacter::State::WindUp ? 1 : 0);
+}
+
 float triggerRadius(const SceneObject& o) {
   if (const auto* s = o.getComponent<SphereCollider>()) return s->radius;
   return kGoalReach;
@@ -239,8 +248,7 @@ void Autoplayer::driveCareful(World& world, SceneObject& player, float dt) {
   // A swing winding up at us: answer it after a reaction time, or not at all.
   const Sight* threat = nullptr;
   for (const Sight& h : hostiles_) {
-    if (h.ai->state == AICharacter::State::Attack && h.ai->target.get() == &player &&
-        h.dist <= h.ai->attackRange + 0.8f) {
+    if (swinging(*h.ai) && h.ai->target.get() == &player && h.dist <= h.ai->attackRange + 0.8f) {
       threat = &h;
       break;
     }
@@ -248,9 +256,9 @@ void Autoplayer::driveCareful(World& world, SceneObject& player, float dt) {
   if (!threat) {
     threat_ = nullptr;
     answer_ = Answer::None;
-  } else if (threat->ai != threat_ || threat->ai->attacksStarted != threatSwing_) {
+  } else if (const int swing = swingNumber(*threat->ai); threat->ai != threat_ || swing != threatSwing_) {
     threat_ = threat->ai;
-    threatSwing_ = threat->ai->attacksStarted;
+    threatSwing_ = swing;
     reactIn_ = rng_.range(0.05f, 0.3f);
     const float r = rng_.value();
     const bool canRoll = body && body->currentStamina >= 20.0f;
@@ -304,8 +312,7 @@ void Autoplayer::driveCareful(World& world, SceneObject& player, float dt) {
     const Vec3 to = unitOr(planar(foe->at - here), kForward);
     // A raised shield turned to us: work round to its open side, unless it
     // is swinging (then its guard is down).
-    if (foe->ai->object().getComponentInChildren<Tarn_Shield>() &&
-        foe->ai->state != AICharacter::State::Attack) {
+    if (foe->ai->object().getComponentInChildren<Tarn_Shield>() && !swinging(*foe->ai)) {
       const Vec3 facing = planar(foe->ai->transform().forward());
       opening = glm::dot(facing, -to) < 0.2f;
     }

@@ -191,6 +191,19 @@ bool CutscenePlayer::resolve() {
   return true;
 }
 
+namespace {
+// The cutscenes started in this scene and maybe still playing.
+struct Playing {
+  std::vector<Ref<CutscenePlayer>> list;
+};
+}  // namespace
+
+bool CutscenePlayer::anyPlaying(World& world) {
+  auto& list = world.sceneState<Playing>().list;
+  std::erase_if(list, [](const Ref<CutscenePlayer>& c) { return !c || !c->playing; });
+  return !list.empty();
+}
+
 float CutscenePlayer::duration() const { return data_->scene ? data_->scene->duration : 0.0f; }
 
 void CutscenePlayer::play() {
@@ -220,6 +233,7 @@ void CutscenePlayer::play() {
     }
   }
   playing = true;
+  world().sceneState<Playing>().list.push_back(this);
 }
 
 void CutscenePlayer::stop() {

@@ -11,6 +11,8 @@
 
 namespace sf {
 
+class World;
+
 // Plays content/cutscenes/<cutscene>.yaml: camera poses at times (eased
 // between) and calls at times. While it plays it owns `camera` (the camera
 // controllers on it are switched off; its shaker still shakes it); when it
@@ -37,6 +39,10 @@ class CutscenePlayer final : public Component {
   void stop();
   bool isPlaying() const { return playing; }
   float duration() const;
+  // Whether a cutscene of the scene has the view now: the player's controls
+  // wait meanwhile, since the stick would steer by a camera the player
+  // does not hold.
+  static bool anyPlaying(World& world);
 
   void loaded() override;
   void started() override;

@@ -4,6 +4,7 @@
 
 #include "platform/animator.h"
 #include "platform/packages/Character.h"
+#include "platform/packages/CutscenePlayer.h"
 #include "platform/packages/LocalClock.h"
 #include "platform/packages/MeleeInput.h"
 #include "platform/packages/OrbitCamera.h"
@@ -113,13 +114,15 @@ void PlayerController::update() {
     fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : kForward;
   }
   Vec3 right{fwd.z, 0.0f, -fwd.x};
-  Vec2 stick = lockMovement ? Vec2{0.0f} : in.move;
+  // While a cutscene has the view the fighter waits for it.
+  const bool held = lockMovement || CutscenePlayer::anyPlaying(world());
+  Vec2 stick = held ? Vec2{0.0f} : in.move;
   float tilt = std::min(1.0f, glm::length(stick));
   Vec3 dir = fwd * stick.y + right * stick.x;
   if (glm::length(dir) > 1e-4f) dir = glm::normalize(dir);
 
-  if (!lockMovement && in.pressed[Input::Jump]) jump();
-  if (!lockMovement && in.pressed[Input::Roll]) {
+  if (!held && in.pressed[Input::Jump]) jump();
+  if (!held && in.pressed[Input::Roll]) {
     rollDir_ = tilt > 0.1f ? dir : transform().forward();
     roll();
   }
