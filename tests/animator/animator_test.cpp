@@ -12,6 +12,7 @@
 #include "app/runner/registration.h"
 #include "platform/animator_controller.h"
 #include "platform/world.h"
+#include "support/game_world.h"
 
 namespace sf {
 namespace {
@@ -93,8 +94,7 @@ class AnimatorTest : public ::testing::Test {
     registry_.add<Listener>();
     WorldConfig cfg;
     cfg.contentDir = root_ / "content";
-    world_ = std::make_unique<World>(registry_, cfg);
-    world_->log().setEcho(false);
+    world_ = test::makeWorld(registry_, cfg);
     journal().clear();
   }
   ~AnimatorTest() override {
@@ -345,8 +345,7 @@ transitions:
   // Once per World: a relaunch reads and reports them again.
   const WorldConfig cfg = world_->config();
   world_.reset();
-  world_ = std::make_unique<World>(registry_, cfg);
-  world_->log().setEcho(false);
+  world_ = test::makeWorld(registry_, cfg);
   fighter("absent");
   EXPECT_TRUE(world_->log().contains("content/animators/absent.yaml:1: expected a readable content file"));
 }
@@ -358,12 +357,8 @@ namespace sf {
 namespace {
 
 TEST(AnimatorContent, SampleControllerLoadsCleanly) {
-  Registry registry;
-  registerAll(registry);
-  WorldConfig cfg;
-  cfg.contentDir = SF_DEFAULT_CONTENT_DIR;
-  World world(registry, cfg);
-  world.log().setEcho(false);
+  test::GameWorld game(test::shippedConfig());
+  World& world = *game.world;
   const auto ctl = AnimatorController::load(world, "sample");
   ASSERT_NE(ctl, nullptr);
   EXPECT_EQ(world.log().errorCount(), 0u);

@@ -33,7 +33,7 @@ TEST_P(HealthDamage, LeavesHealthAndReacts) {
   EXPECT_EQ(h._health, c.health);
   EXPECT_EQ(h._hurtLegacyAnimation->clip == "Hurt1", c.hurt);
   EXPECT_EQ(played("hurt"), c.hurt ? 1 : 0);
-  EXPECT_EQ(h.object().getComponent<MessageProbe>()->deaths, c.deaths);
+  EXPECT_EQ(h.object().getComponent<Probe>()->deaths, c.deaths);
   EXPECT_EQ(played("death"), c.deaths);
 }
 
@@ -70,7 +70,7 @@ TEST_F(MarkerTest, DeathStepsRunOncePerDeathAndAgainAfterARevival) {
   h.ApplyDamage(10);  // a blow at the corpse
   h.ApplyDamage(0);
   frames(1);
-  auto* probe = h.object().getComponent<MessageProbe>();
+  auto* probe = h.object().getComponent<Probe>();
   EXPECT_EQ(probe->deaths, 1);
   ASSERT_EQ(copiesOf("Corpse"), 1);
   // The copy lies where the body stood, turned as it was.
@@ -96,7 +96,7 @@ TEST_F(MarkerTest, ABodyLeftAtZeroDiesOnce) {
   h.ApplyDamage(0);
   h.ApplyDamage(7);
   frames(1);
-  EXPECT_EQ(h.object().getComponent<MessageProbe>()->deaths, 1);
+  EXPECT_EQ(h.object().getComponent<Probe>()->deaths, 1);
   EXPECT_EQ(copiesOf("Corpse"), 1);
   EXPECT_EQ(played("death"), 1);
 }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/runner/registration.h"
 #include "combat/Tarn_Limb_Hitbox.h"
 #include "combat/Tarn_Main_Health.h"
 #include "combat/Tarn_Marker.h"
@@ -20,35 +19,14 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/world.h"
+#include "support/game_world.h"
 
 namespace sf::test {
 
-// Answers "Death" and "Stagger" like a scene's listener would.
-class MessageProbe final : public Component {
- public:
-  int deaths = 0;
-  int staggers = 0;
-  void Death() { ++deaths; }
-  void Stagger() { ++staggers; }
-  static void reflect(ClassBuilder<MessageProbe>& c) {
-    c.op("Death", &MessageProbe::Death).op("Stagger", &MessageProbe::Stagger);
-  }
-};
-
 inline constexpr int kHitLayer = 8;
 
-class MarkerTest : public ::testing::Test {
+class MarkerTest : public GameTest {
  protected:
-  MarkerTest() {
-    registerAll(registry);
-    registry.add<MessageProbe>();
-    world = std::make_unique<World>(registry, WorldConfig{});
-    world->log().setEcho(false);
-  }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) world->step(1.0f / 60.0f);
-  }
   int played(const std::string& clip) const {
     int n = 0;
     for (const std::string& c : world->audio().played()) n += c == clip;
@@ -98,7 +76,7 @@ class MarkerTest : public ::testing::Test {
     h.HurtSound1 = "hurt";
     h.DeathSound1 = "death";
     h._sendDeathMessage = &o;
-    o.addComponent<MessageProbe>();
+    o.addComponent<Probe>();
     return h;
   }
   Tarn_Limb_Hitbox& limb(Tarn_Main_Health& h, const std::string& name, Vec3 at) {
@@ -169,8 +147,6 @@ class MarkerTest : public ::testing::Test {
     frames(1);
   }
 
-  Registry registry;
-  std::unique_ptr<World> world;
   SceneObject* attacker = nullptr;
   std::vector<SceneObject*> marker;
   std::vector<SceneObject*> templates;

@@ -172,7 +172,7 @@ TEST_F(MarkerTest, StaggerSentBackToItselfStaggersOnce) {
   Tarn_Marker_Manager& m = weapon(1);
   auto& relay = attacker->addComponent<Tarn_Weapon_Animation_Events>();
   relay.MarkerManager = &m;
-  auto& listener = attacker->addComponent<MessageProbe>();
+  auto& listener = attacker->addComponent<Probe>();
   m._sendStaggerMessage = attacker;
   m._staggerAnimator = &attacker->addComponent<Animator>();
   frames(1);
@@ -273,7 +273,7 @@ TEST_F(MarkerTest, TheKillingBlowBleedsAndACorpseDoesNot) {
   swing(m, {kBehind}, {kFront});
   EXPECT_EQ(copiesOf("Blood"), 1);
   EXPECT_EQ(copiesOf("Cut"), 2);
-  EXPECT_EQ(h.object().getComponent<MessageProbe>()->deaths, 1);
+  EXPECT_EQ(h.object().getComponent<Probe>()->deaths, 1);
 }
 
 // Each shield reacts once in a swing however many others block after it; the

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "app/runner/registration.h"
 #include "frontend/LevelButtonLock.h"
 #include "frontend/MainMenuScript.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "profile/ProfileKeys.h"
+#include "support/game_world.h"
 
 namespace sf {
 namespace {
@@ -17,13 +17,8 @@ namespace {
 using State = MainMenuScript::MainMenuState;
 
 // A menu wired in code: every screen, both characters, three swords each.
-class MenuTest : public ::testing::Test {
+class MenuTest : public test::GameTest {
  protected:
-  MenuTest() {
-    registerAll(registry);
-    world = std::make_unique<World>(registry, WorldConfig{});
-  }
-
   SceneObject& obj(const std::string& name, bool active = true) {
     SceneObject& o = world->createObject(name);
     o.setActive(active);
@@ -109,8 +104,6 @@ class MenuTest : public ::testing::Test {
     return world->find(std::string("/") + name)->getComponent<Text>()->text;
   }
 
-  Registry registry;
-  std::unique_ptr<World> world;
   MainMenuScript* m = nullptr;
 };
 
@@ -139,7 +132,7 @@ TEST_F(MenuTest, SecondCharacterPurchase) {
   };
   for (Case c : {Case{1500, true}, Case{1499, false}, Case{4000, true}}) {
     SCOPED_TRACE(c.cash);
-    world = std::make_unique<World>(registry, WorldConfig{});
+    renew();
     prefs().setInt(keys::FirstTime, 1);
     prefs().setInt(keys::Player1Purchased, 1);
     prefs().setInt(keys::Cash, c.cash);
@@ -220,7 +213,7 @@ TEST_F(MenuTest, LevelScreenFromProgress) {
   for (Case c :
        {Case{1, 1, 0, 1}, Case{3, 3, 2, 3}, Case{-1, 0, 0, 1}, Case{8, 8, 7, 8}, Case{30, 8, 8, 30}}) {
     SCOPED_TRACE(c.cleared);
-    world = std::make_unique<World>(registry, WorldConfig{});
+    renew();
     build();
     if (c.cleared < 0) {
       prefs().deleteKey(keys::LevelsCleared);

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/runner/registration.h"
 #include "frontend/MainMenuScript.h"
 #include "platform/figure.h"
 #include "platform/prefs.h"
@@ -14,23 +13,15 @@
 #include "platform/scene_manager.h"
 #include "platform/world.h"
 #include "profile/ProfileKeys.h"
+#include "support/game_world.h"
 
 namespace sf {
 namespace {
 
-std::filesystem::path contentDir() {
-  const char* env = std::getenv("SF_CONTENT_DIR");
-  return env ? env : SF_DEFAULT_CONTENT_DIR;
-}
-
 // The shipped menu scene: every reference resolves and the buttons reach the menu.
-class MenuSceneTest : public ::testing::Test {
+class MenuSceneTest : public test::GameTest {
  protected:
-  MenuSceneTest() {
-    registerAll(registry);
-    world = std::make_unique<World>(registry, WorldConfig{contentDir(), {}, 1, true});
-    world->scenes().loadBuildList(contentDir());
-  }
+  MenuSceneTest() : GameTest(test::shippedConfig()) { world->scenes().loadBuildList(test::shippedContent()); }
   void frame(int n = 1) {
     for (int i = 0; i < n; ++i) world->step(1.0f / 60.0f);
   }
@@ -39,8 +30,6 @@ class MenuSceneTest : public ::testing::Test {
     ASSERT_NE(o, nullptr) << path;
     ASSERT_TRUE(o->getComponent<Button>()->click()) << path;
   }
-  Registry registry;
-  std::unique_ptr<World> world;
 };
 
 TEST_F(MenuSceneTest, LoadsCleanAndWiresEveryScreen) {

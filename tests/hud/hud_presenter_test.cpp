@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/runner/registration.h"
 #include "enemies/trainingLevel.h"
 #include "hud/HudPresenter.h"
 #include "level/levelController.h"
@@ -18,17 +17,14 @@
 #include "platform/world.h"
 #include "powers/PowerKeys.h"
 #include "scripting/OnEnterExitEvent.h"
+#include "support/game_world.h"
 
 namespace sf {
 namespace {
 
-class HudPresenterTest : public ::testing::Test {
+class HudPresenterTest : public test::GameTest {
  protected:
   void SetUp() override {
-    registerAll(registry);
-    world = std::make_unique<World>(registry, WorldConfig{});
-    world->log().setEcho(false);
-    world->setPresenter(std::make_unique<HudPresenter>());
     SceneObject& player = world->createObject("Player");
     character = &player.addComponent<Character>();
     player.addComponent<PlayerController>();
@@ -44,8 +40,6 @@ class HudPresenterTest : public ::testing::Test {
     return std::count(p.begin(), p.end(), clip);
   }
 
-  Registry registry;
-  std::unique_ptr<World> world;
   Character* character = nullptr;
   MeleeInput* melee = nullptr;
 };

@@ -126,8 +126,7 @@ TEST_F(MissionTest, DestinationAndSpotted) {
   seconds(2.1f);
   EXPECT_EQ(gm->currentState, GS::isLevelClear);
 
-  world = std::make_unique<World>(registry, WorldConfig{});
-  world->log().setEcho(false);
+  renew();
   playerObjects.clear();
   build();
   lc->isStealthMission = true;
@@ -172,16 +171,13 @@ class FromPrefab final : public Singleton<FromPrefab> {
   static void reflect(ClassBuilder<FromPrefab>&) {}
 };
 
-class SingletonTest : public ::testing::Test {
+class SingletonTest : public ::testing::Test, public TestWorld {
  protected:
   SingletonTest() {
     registry.add<Solo>();
     registry.add<FromPrefab>();
-    world = std::make_unique<World>(registry, WorldConfig{});
-    world->log().setEcho(false);
+    renew();
   }
-  Registry registry;
-  std::unique_ptr<World> world;
 };
 
 TEST_F(SingletonTest, DuplicatesAreRemovedKeepingTheFirst) {
@@ -230,7 +226,7 @@ TEST_F(SingletonTest, ANewWorldStartsAfresh) {
   world->destroy(made->object());
   world->step(1.0f / 60.0f);
   EXPECT_TRUE(Solo::Destroyed(*world));
-  world = std::make_unique<World>(registry, WorldConfig{});
+  renew();
   EXPECT_FALSE(Solo::Destroyed(*world));
   EXPECT_NE(Solo::Instance(*world), nullptr);
 }

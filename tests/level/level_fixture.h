@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/runner/registration.h"
 #include "level/levelController.h"
 #include "level/shooterGameController.h"
 #include "platform/packages/Character.h"
@@ -15,18 +14,12 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "support/game_world.h"
 
 namespace sf::test {
 
-class LevelTest : public ::testing::Test {
+class LevelTest : public GameTest {
  protected:
-  LevelTest() {
-    // Layer by layer: each list is then linked from the test itself.
-    registerAll(registry);
-    world = std::make_unique<World>(registry, WorldConfig{});
-    world->log().setEcho(false);
-  }
-
   SceneObject& obj(const std::string& name, bool active = true, SceneObject* parent = nullptr) {
     SceneObject& o = world->createDormant(name, parent);
     o.setActive(active);
@@ -86,16 +79,11 @@ class LevelTest : public ::testing::Test {
   }
   virtual void configure(levelController&) {}
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) world->step(1.0f / 60.0f);
-  }
   // Scaled seconds at the current time scale (which must not be 0).
   void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
   Prefs& prefs() { return world->prefs(); }
   bool active(const Ref<SceneObject>& o) const { return o && o->activeSelf(); }
 
-  Registry registry;
-  std::unique_ptr<World> world;
   shooterGameController* gm = nullptr;
   levelController* lc = nullptr;
   Text* message = nullptr;

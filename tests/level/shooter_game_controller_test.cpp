@@ -18,8 +18,7 @@ TEST_F(LevelTest, ChosenCharacterAndSwordComeIn) {
   };
   const Case cases[] = {{0, 1, 2, 0, 1}, {1, 0, 2, 1, 2}, {2, 0, 2, 1, 2}};
   for (const Case& c : cases) {
-    world = std::make_unique<World>(registry, WorldConfig{});
-    world->log().setEcho(false);
+    renew();
     playerObjects.clear();
     prefs().setInt("playerSelected", c.selected);
     prefs().setInt("player1SwordSelected", c.sword1);
@@ -38,8 +37,7 @@ TEST_F(LevelTest, ChosenCharacterAndSwordComeIn) {
 
 TEST_F(LevelTest, GraphicsAtStart) {
   for (auto [g, quality, sky] : {std::tuple{0, 0, false}, {1, 1, true}, {5, 2, true}}) {
-    world = std::make_unique<World>(registry, WorldConfig{});
-    world->log().setEcho(false);
+    renew();
     playerObjects.clear();
     prefs().setInt("graphicsValue", g);
     build();
@@ -72,8 +70,7 @@ TEST_F(LevelTest, PauseStopsTimeOnceAndShowsSettings) {
 
 TEST_F(LevelTest, ResumeReadsTheSliderMirror) {
   for (auto [mirror, g, sky] : {std::tuple{0.3f, 0, false}, {0.31f, 1, true}, {0.71f, 2, true}}) {
-    world = std::make_unique<World>(registry, WorldConfig{});
-    world->log().setEcho(false);
+    renew();
     playerObjects.clear();
     build();
     gm->pauseGame();
@@ -161,8 +158,7 @@ TEST_F(LevelTest, LevelClearAndGameOverOrder) {
   EXPECT_EQ(prefs().getInt("cash"), 100);
   EXPECT_EQ(gm->gameOverScoreText->text, "100");
 
-  world = std::make_unique<World>(registry, WorldConfig{});
-  world->log().setEcho(false);
+  renew();
   playerObjects.clear();
   prefs().setInt("cash", 100);
   build();
@@ -241,8 +237,7 @@ TEST_F(LevelTest, OnlyReloadsDropTheCharacterAndInventory) {
   const Case cases[] = {{Pause, 0, false}, {Pause, 1, true}, {Clear, 0, false}, {Clear, 1, true},
                         {Clear, 2, true},  {Over, 0, false}, {Over, 1, true}};
   for (const Case& c : cases) {
-    world = std::make_unique<World>(registry, WorldConfig{});
-    world->log().setEcho(false);
+    renew();
     playerObjects.clear();
     build();
     gm->inventory = &world->createObject("Inventory");
@@ -290,11 +285,8 @@ TEST_F(LevelTest, CashControls) {
 }
 
 TEST_F(LevelTest, CreatedLoadsTheEnvironmentAndShowsTheFade) {
-  const char* env = std::getenv("SF_CONTENT_DIR");
-  const std::filesystem::path content = env ? env : SF_DEFAULT_CONTENT_DIR;
-  world = std::make_unique<World>(registry, WorldConfig{content, {}, 1, true});
-  world->log().setEcho(false);
-  ASSERT_TRUE(world->scenes().loadBuildList(content));
+  renew(shippedConfig());
+  ASSERT_TRUE(world->scenes().loadBuildList(shippedContent()));
   SceneObject& o = obj("Game");
   auto& g = o.addComponent<shooterGameController>();
   g.isLoad = true;

@@ -7,32 +7,19 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/runner/registration.h"
 #include "platform/packages/AICharacter.h"
 #include "platform/packages/Character.h"
 #include "platform/packages/MeleeWeapon.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
+#include "support/game_world.h"
 
 namespace sf {
 namespace {
 
-std::filesystem::path contentDir() {
-  const char* env = std::getenv("SF_CONTENT_DIR");
-  return env ? env : SF_DEFAULT_CONTENT_DIR;
-}
-
-class AiFightTest : public ::testing::Test {
+class AiFightTest : public test::GameTest {
  protected:
-  AiFightTest() {
-    registerAll(registry);
-    world = std::make_unique<World>(registry, WorldConfig{contentDir(), {}, 1, true});
-    world->log().setEcho(false);
-    world->scenes().loadBuildList(contentDir());
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) world->step(kDt);
-  }
+  AiFightTest() : GameTest(test::shippedConfig()) { world->scenes().loadBuildList(test::shippedContent()); }
   // The practise yard with the player among its three guards, who cannot kill him.
   SceneObject& practise() {
     EXPECT_TRUE(world->scenes().loadScene(world->scenes().buildIndexOf("practise")));
@@ -46,8 +33,6 @@ class AiFightTest : public ::testing::Test {
     return *player;
   }
   static constexpr float kDt = 1.0f / 60.0f;
-  Registry registry;
-  std::unique_ptr<World> world;
   AICharacter* guards[3] = {};
 };
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "app/runner/registration.h"
 #include "platform/animator.h"
 #include "platform/packages/AICharacter.h"
 #include "platform/packages/CameraShaker.h"
@@ -20,14 +19,10 @@
 #include "platform/packages/PlayerController.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
+#include "support/game_world.h"
 
 namespace sf {
 namespace {
-
-std::filesystem::path contentDir() {
-  const char* env = std::getenv("SF_CONTENT_DIR");
-  return env ? env : SF_DEFAULT_CONTENT_DIR;
-}
 
 std::string errors(const Log& log) {
   std::string s;
@@ -37,19 +32,11 @@ std::string errors(const Log& log) {
   return s;
 }
 
-class ArenaSceneTest : public ::testing::Test {
+class ArenaSceneTest : public test::GameTest {
  protected:
-  ArenaSceneTest() {
-    registerAll(registry);
-    world = std::make_unique<World>(registry, WorldConfig{contentDir(), {}, 1, true});
-    world->log().setEcho(false);
-    world->scenes().loadBuildList(contentDir());
+  ArenaSceneTest() : GameTest(test::shippedConfig()) {
+    world->scenes().loadBuildList(test::shippedContent());
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) world->step(1.0f / 60.0f);
-  }
-  Registry registry;
-  std::unique_ptr<World> world;
 };
 
 TEST_F(ArenaSceneTest, LoadsCleanWithEveryTemplateWired) {

@@ -11,6 +11,7 @@
 #include "platform/packages/EventCounter.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
+#include "support/test_world.h"
 
 namespace sf {
 namespace {
@@ -61,8 +62,7 @@ events:
     registry_.add<Dial>();
     WorldConfig cfg;
     cfg.contentDir = root_ / "content";
-    world_ = std::make_unique<World>(registry_, cfg);
-    world_->log().setEcho(false);
+    world_ = test::makeWorld(registry_, cfg);
   }
   ~CutsceneTest() override {
     world_.reset();

@@ -22,6 +22,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "support/test_world.h"
 
 namespace sf {
 namespace {
@@ -30,8 +31,7 @@ class PackagesTest : public ::testing::Test {
  protected:
   PackagesTest() {
     registerAll(registry_);
-    world_ = std::make_unique<World>(registry_, WorldConfig{});
-    world_->log().setEcho(false);
+    world_ = test::makeWorld(registry_, WorldConfig{});
   }
   World& world() { return *world_; }
   void frames(int n, float dt = 1.0f / 60.0f) {

@@ -8,6 +8,7 @@
 
 #include "app/runner/registration.h"
 #include "platform/world.h"
+#include "support/test_world.h"
 
 namespace sf {
 namespace {
@@ -65,8 +66,7 @@ class PhysicsTest : public ::testing::Test {
   PhysicsTest() {
     registerAll(registry_);
     registry_.add<Recorder>();
-    world_ = std::make_unique<World>(registry_, WorldConfig{});
-    world_->log().setEcho(false);
+    world_ = test::makeWorld(registry_, WorldConfig{});
     journal().clear();
   }
 

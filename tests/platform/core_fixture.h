@@ -1,7 +1,7 @@
 #pragma once
 
-// Small components and a world for the engine core tests: each probe writes
-// its callbacks into a shared journal so a test can compare the order.
+// Small components and a world for the engine core tests; the probe writes
+// its callbacks into the world's journal so a test can compare the order.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,68 +9,10 @@
 #include <vector>
 
 #include "platform/world.h"
+#include "support/probe.h"
+#include "support/test_world.h"
 
 namespace sf::test {
-
-inline std::vector<std::string>& journal() {
-  static std::vector<std::string> j;
-  return j;
-}
-
-class Probe : public Component {
- public:
-  std::string label = "probe";
-  int pings = 0;
-  int pongs = 0;
-  int lastArg = 0;
-  bool destroyOwnObjectOnUpdate = false;
-  Ref<SceneObject> destroyOnDestroyed;  // destroyed from destroyed()
-  Ref<SceneObject> deactivateOnEnabled;
-  Ref<SceneObject> watchOnDestroyed;  // destroyed() notes whether it still reads
-  bool spawnOnDestroyed = false;      // destroyed() makes a new root "Late"
-
-  static void reflect(ClassBuilder<Probe>& c) {
-    c.field("label", &Probe::label)
-        .field("pings", &Probe::pings)
-        .op("ping", &Probe::ping)
-        .op("pong", &Probe::pong)
-        .op("pingWith", &Probe::pingWith)
-        .op("again", &Probe::again);
-  }
-
-  void ping() { ++pings; }
-  void pong() { ++pongs; }
-  void pingWith(int v) { lastArg = v; }
-  // Schedules itself with no delay: must run once a frame, not hang the frame.
-  void again() {
-    ++pings;
-    invoke("again", 0.0f);
-  }
-
-  void created() override { log("created"); }
-  void enabled() override {
-    log("enabled");
-    if (SceneObject* o = deactivateOnEnabled.get()) o->setActive(false);
-  }
-  void started() override { log("started"); }
-  void update() override {
-    if (destroyOwnObjectOnUpdate) world().destroy(object());
-  }
-  void disabled() override { log("disabled"); }
-  void destroyed() override {
-    log("destroyed");
-    if (SceneObject* o = destroyOnDestroyed.get()) world().destroy(*o);
-    if (watchOnDestroyed.anchorPtr()) log(watchOnDestroyed ? "watch:present" : "watch:gone");
-    if (spawnOnDestroyed) {
-      SceneObject& late = world().createDormant("Late");
-      late.addComponent<Probe>().label = "late";
-      late.wake();
-    }
-  }
-
- private:
-  void log(const char* what) { journal().push_back(label + "." + what); }
-};
 
 // Fields of every kind that instantiate must copy and remap.
 class Holder : public Component {
@@ -129,9 +71,7 @@ class CoreTest : public ::testing::Test {
     registry_.add<Probe>();
     registry_.add<Holder>();
     registry_.add<Waiter>();
-    world_ = std::make_unique<World>(registry_, WorldConfig{});
-    world_->log().setEcho(false);
-    journal().clear();
+    world_ = makeWorld(registry_);
   }
 
   World& world() { return *world_; }
@@ -152,8 +92,12 @@ class CoreTest : public ::testing::Test {
     o.wake();
     return o;
   }
-  // The journal so far, emptied.
-  std::vector<std::string> take() { return std::exchange(journal(), {}); }
+  // The journal so far as "label.callback", emptied.
+  std::vector<std::string> take() {
+    std::vector<std::string> lines;
+    for (const ProbeEvent& e : std::exchange(journal(*world_), {})) lines.push_back(e.label + "." + e.what);
+    return lines;
+  }
 
   Registry registry_;
   std::unique_ptr<World> world_;

@@ -3,28 +3,20 @@
 #include <memory>
 #include <string>
 
-#include "app/runner/registration.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
 #include "profile/SettingsManager.h"
+#include "support/game_world.h"
 
 namespace sf {
 
 namespace {
 
-class ProfileTest : public ::testing::Test {
+class ProfileTest : public test::GameTest {
  protected:
-  ProfileTest() {
-    registerAll(registry);
-    world = std::make_unique<World>(registry, WorldConfig{});
-    world->log().setEcho(false);
-  }
   Prefs& prefs() { return world->prefs(); }
-
-  Registry registry;
-  std::unique_ptr<World> world;
 };
 
 TEST_F(ProfileTest, FirstRunFillsACleanProfileExactly) {

@@ -4,6 +4,7 @@
 
 #include "app/runner/registration.h"
 #include "platform/world.h"
+#include "support/test_world.h"
 
 namespace sf {
 namespace {
@@ -23,8 +24,8 @@ TEST(Registry, EveryClassRunsWithEmptyReferences) {
   for (const auto& cls : registry.classes()) {
     if (!cls->create) continue;
     SCOPED_TRACE(cls->name);
-    World world(registry, WorldConfig{});
-    world.log().setEcho(false);
+    const auto made = test::makeWorld(registry);
+    World& world = *made;
     SceneObject& o = world.createObject("Host");
     o.addComponent(*cls);
     for (int i = 0; i < 30; ++i) world.step(1.0f / 60.0f);

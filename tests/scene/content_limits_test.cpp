@@ -17,6 +17,7 @@
 #include "platform/packages/AdService.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
+#include "support/test_world.h"
 
 namespace sf::test {
 namespace {
@@ -88,8 +89,7 @@ class ContentLimitsScene : public ::testing::Test {
     registerAll(registry_);
     WorldConfig cfg;
     cfg.contentDir = dir_;
-    world_ = std::make_unique<World>(registry_, cfg);
-    world_->log().setEcho(false);
+    world_ = makeWorld(registry_, cfg);
   }
   void TearDown() override {
     world_.reset();

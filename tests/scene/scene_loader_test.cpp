@@ -4,29 +4,34 @@
 #include <memory>
 #include <string>
 
-#include "app/runner/registration.h"
 #include "platform/render.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
-#include "probe.h"
+#include "support/game_world.h"
 
 namespace sf::test {
 namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(SF_TEST_FIXTURES) / "content";
 
-struct Fixture : ::testing::Test {
-  Registry registry;
-  std::unique_ptr<World> world;
-  void SetUp() override {
-    registerAll(registry);
-    registry.add<Probe>();
-    WorldConfig cfg;
-    cfg.contentDir = kContent;
-    world = std::make_unique<World>(registry, cfg);
-    world->log().setEcho(false);
-    ASSERT_TRUE(world->scenes().loadBuildList(kContent));
-    Probe::journal().clear();
+WorldConfig fixtureContent() {
+  WorldConfig cfg;
+  cfg.contentDir = kContent;
+  return cfg;
+}
+
+struct Fixture : ::testing::Test, GameWorld {
+  Fixture() : GameWorld(fixtureContent()) {}
+  void SetUp() override { ASSERT_TRUE(world->scenes().loadBuildList(kContent)); }
+  // The probes' journal as "callback /path", "created" with the target it saw.
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    for (const ProbeEvent& e : journal(*world)) {
+      out.push_back(e.path.empty()        ? e.what
+                    : e.what == "created" ? "created " + e.path + " target=" + e.target
+                                          : e.what + " " + e.path);
+    }
+    return out;
   }
   Probe& probe(std::string_view path) {
     SceneObject* o = world->find(path);
@@ -147,7 +152,7 @@ TEST_F(Fixture, InstantiatedTemplateIsLive) {
 
 TEST_F(Fixture, ReferencesAreWiredBeforeCallbacksInFileOrder) {
   ASSERT_TRUE(world->scenes().loadScene(0));
-  const auto& j = Probe::journal();
+  auto j = lines();
   ASSERT_GE(j.size(), 4u);
   EXPECT_EQ(j[0], "created /Ground target=/Other/Kid");
   EXPECT_EQ(j[1], "enabled /Ground");
@@ -156,6 +161,7 @@ TEST_F(Fixture, ReferencesAreWiredBeforeCallbacksInFileOrder) {
   // The disabled Kid probe on an inactive object runs nothing.
   for (const std::string& line : j) EXPECT_EQ(line.find("/Other/Kid "), std::string::npos) << line;
   world->step(1.0f / 60.0f);
+  j = lines();
   EXPECT_NE(std::find(j.begin(), j.end(), "started /Ground"), j.end());
 }
 
@@ -314,9 +320,9 @@ TEST_F(Fixture, AsyncLoadOfBrokenFileFailsAndKeepsScene) {
 TEST_F(Fixture, LoadDuringAFrameSwitchesAtItsEnd) {
   ASSERT_TRUE(world->scenes().loadScene(0));
   probe("/Ground").loadOnUpdate = 1;
-  Probe::journal().clear();
+  journal(*world).clear();
   world->step(1.0f / 60.0f);
-  const auto& j = Probe::journal();
+  const auto j = lines();
   EXPECT_NE(std::find(j.begin(), j.end(), "load requested, still here"), j.end());
   EXPECT_EQ(world->find("/Ground"), nullptr);
   EXPECT_NE(world->find("/Second"), nullptr);

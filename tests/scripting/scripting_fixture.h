@@ -7,31 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/runner/registration.h"
 #include "platform/physics.h"
 #include "platform/world.h"
+#include "support/game_world.h"
 
 namespace sf::testing {
 
 // A world with every component registered and no scene; frames of 1/60 s.
-class ScriptWorld : public ::testing::Test {
+class ScriptWorld : public test::GameTest {
  protected:
-  ScriptWorld() {
-    registerAll(registry);
-    WorldConfig config;
-    config.contentDir = SF_DEFAULT_CONTENT_DIR;
-    world = std::make_unique<World>(registry, config);
-    world->log().setEcho(false);
-  }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) world->step(1.0f / 60.0f);
-  }
-  // Scaled seconds, whatever the time scale.
-  void seconds(double s) {
-    const double end = world->time().time + s;
-    while (world->time().time < end) world->step(1.0f / 60.0f);
-  }
+  ScriptWorld() : GameTest(test::shippedConfig()) {}
 
   SceneObject& object(const std::string& name, SceneObject* parent = nullptr) {
     return world->createObject(name, parent);
@@ -77,9 +62,6 @@ class ScriptWorld : public ::testing::Test {
       for (const std::string& op : e.ops) EXPECT_NE(cls->op(op), nullptr) << e.cls << "." << op;
     }
   }
-
-  Registry registry;
-  std::unique_ptr<World> world;
 };
 
 }  // namespace sf::testing

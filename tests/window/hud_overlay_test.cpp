@@ -12,30 +12,22 @@
 #include "app/window/HudOverlay.h"
 #include "app/window/LayoutReport.h"
 #include "app/window/SceneIndex.h"
-#include "game_registration.h"
-#include "hud/HudPresenter.h"
 #include "platform/audio.h"
 #include "platform/packages/Character.h"
 #include "platform/packages/MeleeInput.h"
 #include "platform/packages/PlayerController.h"
-#include "platform/packages/registration.h"
 #include "platform/prefs.h"
-#include "platform/registration.h"
 #include "platform/world.h"
 #include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
+#include "support/game_world.h"
 
 namespace sf {
 namespace {
 
-class HudOverlayTest : public ::testing::Test {
+class HudOverlayTest : public test::GameTest {
  protected:
   void SetUp() override {
-    registerPlatformComponents(registry);
-    registerPackageComponents(registry);
-    registerGameComponents(registry);
-    world = std::make_unique<World>(registry, WorldConfig{});
-    world->setPresenter(std::make_unique<HudPresenter>());
     SceneObject& player = world->createObject("Player");
     character = &player.addComponent<Character>();
     player.addComponent<PlayerController>();
@@ -52,8 +44,6 @@ class HudOverlayTest : public ::testing::Test {
     return std::find(p.begin(), p.end(), clip) != p.end();
   }
 
-  Registry registry;
-  std::unique_ptr<World> world;
   Character* character = nullptr;
   MeleeInput* melee = nullptr;
   SceneIndex index;

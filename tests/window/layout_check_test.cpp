@@ -20,21 +20,13 @@
 #include "app/window/TouchControls.h"
 #include "app/window/UiFont.h"
 #include "app/window/UiPainter.h"
-#include "game_registration.h"
-#include "hud/HudPresenter.h"
-#include "platform/packages/registration.h"
-#include "platform/registration.h"
 #include "platform/scene_manager.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "support/game_world.h"
 
 namespace sf {
 namespace {
-
-std::filesystem::path contentDir() {
-  const char* env = std::getenv("SF_CONTENT_DIR");
-  return env ? env : SF_DEFAULT_CONTENT_DIR;
-}
 
 struct Screen {
   const char* name;
@@ -87,15 +79,11 @@ const Screen kScreens[] = {
     {"EscortArrival", "level5", {}, {"messagepanel"}, {"/Hints/WaitHint"}},
 };
 
-class LayoutCheck : public ::testing::TestWithParam<Screen> {
+class LayoutCheck : public ::testing::TestWithParam<Screen>, public test::GameWorld {
  protected:
+  LayoutCheck() : GameWorld(test::shippedConfig()) {}
   void SetUp() override {
-    registerPlatformComponents(registry);
-    registerPackageComponents(registry);
-    registerGameComponents(registry);
-    world = std::make_unique<World>(registry, WorldConfig{contentDir(), {}, 1, true});
-    world->setPresenter(std::make_unique<HudPresenter>());
-    world->scenes().loadBuildList(contentDir());
+    world->scenes().loadBuildList(test::shippedContent());
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
     font = loadUiFont();
@@ -123,8 +111,6 @@ class LayoutCheck : public ::testing::TestWithParam<Screen> {
     return report.faults();
   }
 
-  Registry registry;
-  std::unique_ptr<World> world;
   ImFont* font = nullptr;
   SceneIndex index;
   UiPainter painter;

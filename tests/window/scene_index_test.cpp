@@ -8,20 +8,16 @@
 #include "app/window/GlRenderer.h"
 #include "app/window/SceneIndex.h"
 #include "platform/figure.h"
-#include "platform/packages/registration.h"
-#include "platform/registration.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "support/game_world.h"
 
 namespace sf {
 namespace {
 
-class SceneIndexTest : public ::testing::Test {
+class SceneIndexTest : public test::GameTest {
  protected:
   void SetUp() override {
-    registerPlatformComponents(registry);
-    registerPackageComponents(registry);
-    world = std::make_unique<World>(registry, WorldConfig{});
     fighter = &world->createObject("Fighter");
     fighter->addComponent<Figure>();
     mesh(world->createObject("Sword", fighter));
@@ -39,8 +35,6 @@ class SceneIndexTest : public ::testing::Test {
     return nullptr;
   }
 
-  Registry registry;
-  std::unique_ptr<World> world;
   SceneObject* fighter = nullptr;
   SceneIndex index;
 };
@@ -92,7 +86,7 @@ TEST_F(SceneIndexTest, CollectsAgainOnlyWhenComponentsComeAndGo) {
 TEST_F(SceneIndexTest, ANewWorldIsCollectedAfresh) {
   ASSERT_TRUE(index.refresh(*world));
   index.forget();
-  world = std::make_unique<World>(registry, WorldConfig{});
+  renew();
   EXPECT_TRUE(index.refresh(*world));
   EXPECT_TRUE(index.meshes.empty());
   EXPECT_TRUE(index.figures.empty());

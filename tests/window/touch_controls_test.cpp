@@ -10,19 +10,15 @@
 #include "app/window/SceneIndex.h"
 #include "app/window/TouchControls.h"
 #include "platform/packages/PlayerController.h"
-#include "platform/packages/registration.h"
-#include "platform/registration.h"
 #include "platform/world.h"
+#include "support/game_world.h"
 
 namespace sf {
 namespace {
 
-class TouchControlsTest : public ::testing::Test {
+class TouchControlsTest : public test::GameTest {
  protected:
   void SetUp() override {
-    registerPlatformComponents(registry);
-    registerPackageComponents(registry);
-    world = std::make_unique<World>(registry, WorldConfig{});
     world->createObject("Player").addComponent<PlayerController>();
     world->step(1.0f / 60.0f);
     frame.fit(1280, 720);
@@ -51,8 +47,6 @@ class TouchControlsTest : public ::testing::Test {
     controls.apply(*world, fingers, frame, nullptr, dt);
   }
 
-  Registry registry;
-  std::unique_ptr<World> world;
   SceneIndex index;
   TouchControls controls;
   ReferenceFrame frame;

@@ -14,18 +14,16 @@
 #include "app/window/Pointer.h"
 #include "app/window/SceneIndex.h"
 #include "app/window/UiPainter.h"
-#include "platform/registration.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "support/game_world.h"
 
 namespace sf {
 namespace {
 
-class UiPainterTest : public ::testing::Test {
+class UiPainterTest : public test::GameTest {
  protected:
   void SetUp() override {
-    registerPlatformComponents(registry);
-    world = std::make_unique<World>(registry, WorldConfig{});
     ImGui::CreateContext();
     // No imgui.ini: the tests run side by side and would read each other's half-written file.
     ImGui::GetIO().IniFilename = nullptr;
@@ -99,8 +97,6 @@ class UiPainterTest : public ::testing::Test {
   }
   void tap(Vec2 at) { tap(at, at); }
 
-  Registry registry;
-  std::unique_ptr<World> world;
   SceneIndex index;
   UiPainter painter;
   ReferenceFrame frame;
