@@ -38,6 +38,7 @@ add_dependencies(swordfight sf_audio_clips)
 function(sf_window_test_sources)
   if(TARGET test_window)
     target_sources(test_window PRIVATE ${CMAKE_SOURCE_DIR}/src/app/window/ClipSynth.cpp
+                                       ${CMAKE_SOURCE_DIR}/src/app/window/FightFx.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/FigureRig.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/GlRenderer.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/HudOverlay.cpp

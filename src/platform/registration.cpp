@@ -20,6 +20,8 @@ void registerPlatformComponents(Registry& r) {
   r.add<Animation>();
   r.add<Material>();
   r.add<MeshRenderer>();
+  r.add<ParticleEmitter>();
+  r.add<WorldLabel>();
   r.add<Camera>();
   r.add<Figure>();
   r.add<Canvas>();

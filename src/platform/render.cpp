@@ -29,6 +29,33 @@ void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
       .field("material", &MeshRenderer::material);
 }
 
+void ParticleEmitter::reflect(ClassBuilder<ParticleEmitter>& c) {
+  c.field("shape", &ParticleEmitter::shape)
+      .field("rate", &ParticleEmitter::rate)
+      .field("burst", &ParticleEmitter::burst)
+      .field("radius", &ParticleEmitter::radius)
+      .field("lifetime", &ParticleEmitter::lifetime)
+      .field("speed", &ParticleEmitter::speed)
+      .field("spread", &ParticleEmitter::spread)
+      .field("velocity", &ParticleEmitter::velocity)
+      .field("gravity", &ParticleEmitter::gravity)
+      .field("drag", &ParticleEmitter::drag)
+      .field("size", &ParticleEmitter::size)
+      .field("endSize", &ParticleEmitter::endSize)
+      .field("color", &ParticleEmitter::color)
+      .field("endColor", &ParticleEmitter::endColor)
+      .field("additive", &ParticleEmitter::additive)
+      .field("streak", &ParticleEmitter::streak);
+}
+
+void WorldLabel::reflect(ClassBuilder<WorldLabel>& c) {
+  c.field("text", &WorldLabel::text)
+      .field("color", &WorldLabel::color)
+      .field("height", &WorldLabel::height)
+      .field("range", &WorldLabel::range)
+      .field("fontSize", &WorldLabel::fontSize);
+}
+
 Camera* Camera::view(const std::vector<Camera*>& cameras) {
   Camera* best = nullptr;
   for (Camera* c : cameras) {
@@ -45,6 +72,7 @@ Camera* Camera::view(const World& world, std::vector<Camera*>& scratch) {
 
 void Camera::reflect(ClassBuilder<Camera>& c) {
   c.field("fieldOfView", &Camera::fieldOfView)
+      .field("uprightFieldOfView", &Camera::uprightFieldOfView)
       .field("nearClip", &Camera::nearClip)
       .field("farClip", &Camera::farClip)
       .field("depth", &Camera::depth)

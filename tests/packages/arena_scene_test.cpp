@@ -122,6 +122,8 @@ TEST_F(ArenaSceneTest, OrbitCameraTakesUpWrittenStateAndDrag) {
   frames(1);
   auto* cam = world->findObjectOfType<OrbitCamera>();
   cam->followSharpness = 0.0f;
+  cam->shoulder = 0.0f;
+  cam->frameRange = 0.0f;
   world->findObjectOfType<CameraShaker>()->setEnabled(false);
   Vec3 target = world->find("/Player")->transform().position();
   cam->horizontalAngle = 90.0f;

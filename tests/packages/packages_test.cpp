@@ -13,6 +13,7 @@
 #include "platform/packages/LocalClock.h"
 #include "platform/packages/MarkerManager.h"
 #include "platform/packages/MeleeInput.h"
+#include "platform/packages/OrbitCamera.h"
 #include "platform/packages/PlayerController.h"
 #include "platform/packages/RangedWeapon.h"
 #include "platform/packages/SimpleTargetSensor.h"
@@ -369,6 +370,41 @@ TEST_F(PackagesTest, AiStartsWhenActivatedAndFollowsAReplacedRoute) {
   Vec3 p = o.transform().position();
   frames(60);
   EXPECT_GT(o.transform().position().z, p.z + 0.5f);
+}
+
+// In a fight the camera turns, beyond the angle written to it, until the
+// enemy hunting its target is in view; after the fight it turns back.
+TEST_F(PackagesTest, OrbitCameraKeepsTheOpponentInViewAndTurnsBackAfter) {
+  SceneObject& player = world().createObject("Player");
+  player.addComponent<Character>();
+  SceneObject& enemy = fighter("Enemy");
+  enemy.transform().localPosition = {4.0f, 0.0f, 0.0f};  // at the player's side
+  SceneObject& cam = world().createObject("Camera");
+  auto& orbit = cam.addComponent<OrbitCamera>();
+  orbit.target = &player;
+  orbit.verticalAngle = 0.0f;
+  orbit.height = 1.5f;
+  orbit.distance = 4.0f;
+  frames(1);
+  auto inView = [&] {
+    Vec3 d = enemy.transform().position() - cam.transform().position();
+    d.y = 0.0f;
+    Vec3 f = cam.transform().forward();
+    f.y = 0.0f;
+    return glm::degrees(std::acos(glm::dot(glm::normalize(d), glm::normalize(f))));
+  };
+  EXPECT_GT(inView(), 40.0f);
+  auto* ai = enemy.getComponent<AICharacter>();
+  ai->target = &player;
+  ai->chaseSpeed = ai->circleSpeed = 0.0f;  // it stands, still hunting
+  frames(120);
+  EXPECT_EQ(orbit.opponent.get(), &enemy);
+  EXPECT_LE(inView(), orbit.frameAngle + 1.0f);
+  EXPECT_FLOAT_EQ(orbit.horizontalAngle, 0.0f);
+  enemy.getComponent<Character>()->kill();
+  frames(180);
+  EXPECT_EQ(orbit.opponent.get(), nullptr);
+  EXPECT_NEAR(cam.transform().forward().x, 0.0f, 0.02f);
 }
 
 TEST_F(PackagesTest, RangedWeaponRaisesEmptyClipWhenFiredDry) {

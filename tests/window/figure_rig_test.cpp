@@ -49,6 +49,7 @@ TEST(FigureRig, StatesOfTheCharacterControllersShowTheirMotion) {
       {"Sprint", M::Sprint, 1},
       {"Attack1", M::Attack, 1},
       {"Attack3", M::Attack, 3},
+      {"WindUp2", M::WindUp, 2},
       {"Block", M::Block, 1},
       {"Block4", M::BlockHit, 4},
       {"Hurt2", M::Hurt, 2},
@@ -116,13 +117,32 @@ TEST(FigureRig, PosesStandOnTheGround) {
 TEST(FigureRig, CutsSweepTheBladeInFront) {
   for (int v = 1; v <= 3; ++v) {
     const FigureClip clip{FigureMotion::Attack, v};
-    const Built wind = build(clip, 0.2f, 0.28f);
-    const Built cut = build(clip, 0.4f, 0.58f);
+    const Built wind = build(clip, 0.14f, 0.2f);
+    const Built cut = build(clip, 0.32f, 0.46f);
     EXPECT_GT(glm::length(cut.tip() - wind.tip()), 0.8f) << "Attack" << v;
     EXPECT_GT(cut.tip().z, 0.5f) << "Attack" << v;
     const Built rest = build(clip, 0.7f, 1.0f);
     EXPECT_LT(glm::length(rest.tip() - build({FigureMotion::Idle, 1}, 0.0f, 0.0f).tip()), 0.05f)
         << "Attack" << v << " ends in the stance";
+  }
+}
+
+// An enemy's wind-up draws the blade back where its cut starts and holds it
+// there; the strike after it starts drawn back, without dropping to the
+// stance first.
+TEST(FigureRig, WindUpHoldsTheCutsStartAndTheStrikeGoesOnFromIt) {
+  for (int v = 1; v <= 3; ++v) {
+    const Built stance = build({FigureMotion::Idle, 1}, 0.0f, 0.0f);
+    const Built early = build({FigureMotion::WindUp, v}, 0.25f, 0.5f);
+    const Built late = build({FigureMotion::WindUp, v}, 0.6f, 1.2f);
+    const Built drawn = build({FigureMotion::Attack, v}, 0.14f, 0.2f);
+    EXPECT_GT(glm::length(early.tip() - stance.tip()), 0.5f) << "WindUp" << v << " reads as a stance";
+    EXPECT_LT(glm::length(early.tip() - drawn.tip()), 0.25f) << "WindUp" << v << " is not the cut's start";
+    EXPECT_LT(glm::length(late.tip() - early.tip()), 0.3f) << "WindUp" << v << " does not hold";
+    FigureClip wound{FigureMotion::Attack, v};
+    wound.wound = true;
+    EXPECT_LT(glm::length(build(wound, 0.0f, 0.0f).tip() - drawn.tip()), 0.05f) << "Attack" << v;
+    EXPECT_GT(glm::length(build({FigureMotion::Attack, v}, 0.0f, 0.0f).tip() - drawn.tip()), 0.5f);
   }
 }
 

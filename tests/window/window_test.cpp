@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -106,6 +107,11 @@ struct Report {
   int ground = 0;
   std::string covered;  // the panel over the player, if any
   std::vector<std::string> faults;
+  // The fight's framing: the player's box and how much scenery hides of it,
+  // the opponent's box when one is in view.
+  bool playerBox = false, opponent = false;
+  float box[4] = {0, 0, 0, 0}, hidden = 1.0f, opponentBox[4] = {0, 0, 0, 0};
+  int faded = 0;
 };
 
 Report readReport(const fs::path& file) {
@@ -127,6 +133,15 @@ Report readReport(const fs::path& file) {
       r.faults.push_back(line.substr(6));
     } else if (what == "covered") {
       r.covered = line.substr(8);
+    } else if (what == "player-box") {
+      std::string word;
+      r.playerBox =
+          static_cast<bool>(words >> r.box[0] >> r.box[1] >> r.box[2] >> r.box[3] >> word >> r.hidden);
+    } else if (what == "faded") {
+      words >> r.faded;
+    } else if (what == "opponent-box") {
+      r.opponent = static_cast<bool>(words >> r.opponentBox[0] >> r.opponentBox[1] >> r.opponentBox[2] >>
+                                     r.opponentBox[3]);
     }
   }
   return r;
@@ -376,6 +391,67 @@ TEST_F(WindowTest, MenuStageStaysInsideNarrowWindows) {
     }
     EXPECT_EQ(drawn, 0) << w << "x" << h << ": the stage reaches the window's side";
   }
+}
+
+// A fight in each story level, where a player meets its first enemy, in a
+// landscape and an upright window: the camera frames the duel. The player
+// is a quarter of the window's height or more and at most a fifth hidden
+// by scenery, and the enemy he fights is in view.
+struct Fight {
+  const char* scene;
+  const char* approach;  // the steps that bring the player to the fight
+};
+void PrintTo(const Fight& f, std::ostream* os) { *os << f.scene; }
+
+const Fight kFights[] = {
+    {"level1", "frames 60\nset /Player1 Transform.position 0 0 11.5\n"},
+    {"level2", "frames 60\nset /Player1 Transform.position 4 0 19.5\n"},
+    {"level3", "frames 60\nset /Player1 Transform.position 8 0 1.5\n"},
+    {"level4", "frames 60\nset /Player1 Transform.position -1.5 0 14.5\n"},
+    {"level5", "frames 60\nset /Player1 Transform.position -5 0 13.5\n"},
+    {"level6", "frames 2\nmove 0 1\nseconds 1.5\nmove 0 0\nseconds 0.5\n"},  // into the bamboo
+    {"level7", "frames 60\nset /Player1 Transform.position 0 0 25.5\n"},
+    {"level8", "seconds 4.5\nset /Player1 Transform.position 0 0 19.5\n"},  // after the warlord's entrance
+};
+
+class FightShot : public WindowTest, public ::testing::WithParamInterface<std::tuple<Fight, bool>> {};
+
+TEST_P(FightShot, FramesTheDuel) {
+  const auto& [fight, upright] = GetParam();
+  const int w = upright ? 720 : 1280, h = upright ? 1280 : 720;
+  std::string script =
+      std::string("scene ") + fight.scene + "\nset /Player1 Character.invulnerable true\n" + fight.approach;
+  for (int i = 0; i < 3; ++i) script += "input attack down\nframes 4\ninput attack up\nframes 40\n";
+  fs::path png;
+  Report r;
+  ASSERT_EQ(playShot(std::string("fight_") + fight.scene + "_" + std::to_string(w), script, w, h, png, r), 0)
+      << output;
+  ASSERT_TRUE(r.playerBox) << "no player box";
+  EXPECT_GE(r.box[3] - r.box[1], 0.25f * static_cast<float>(h)) << "the player is small";
+  EXPECT_LE(r.hidden, 0.2f) << "scenery hides the player";
+  EXPECT_TRUE(r.opponent) << "the enemy the player fights is out of view";
+}
+
+INSTANTIATE_TEST_SUITE_P(StoryLevels, FightShot,
+                         ::testing::Combine(::testing::ValuesIn(kFights), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).scene) +
+                                  (std::get<1>(info.param) ? "_upright" : "_wide");
+                         });
+
+// A lamp post between the camera and the player fades out of the way.
+TEST_F(WindowTest, SceneryBetweenTheCameraAndThePlayerFadesOut) {
+  fs::path png;
+  Report r;
+  ASSERT_EQ(playShot("occluded",
+                     "scene level1\nframes 60\nset /Player1 Transform.position -4.35 0 6\n"
+                     "set /Player1 Transform.rotation 0 0 0\nframes 40\n",
+                     1280, 720, png, r),
+            0)
+      << output;
+  ASSERT_TRUE(r.playerBox);
+  EXPECT_GE(r.faded, 1) << "nothing stood in the way: the check proves nothing";
+  EXPECT_LE(r.hidden, 0.2f);
 }
 
 const Shot kShots[] = {

@@ -89,9 +89,9 @@ FigurePose stride(float k, float legSwing, float kneeLift, float bob, float lean
   return p;
 }
 
-FigurePose attack(int variant, float k) {
-  const FigurePose base = ready();
-  FigurePose wind = base, cut = base, follow = base;
+// A cut's two keys: drawn back, and through the target.
+void cutKeys(int variant, FigurePose& wind, FigurePose& cut) {
+  wind = cut = ready();
   switch ((variant - 1) % 3) {
     case 0: {  // flat cut from the right across the body
       wind.spine = {0.05f, 0.8f, 0.0f};
@@ -150,10 +150,31 @@ FigurePose attack(int variant, float k) {
       break;
     }
   }
-  follow = mix(cut, base, 0.45f);
-  // The cut lands inside the hit window of the state (about 0.3 to 0.6).
-  const Key keys[] = {{0.0f, base}, {0.28f, wind}, {0.58f, cut}, {0.75f, follow}, {1.0f, base}};
+}
+
+FigurePose attack(int variant, float k, bool wound) {
+  FigurePose wind, cut;
+  cutKeys(variant, wind, cut);
+  const FigurePose base = ready();
+  const FigurePose follow = mix(cut, base, 0.45f);
+  // The blade crosses the front early in the hit window (0.29 to 0.64 of
+  // the state), where the blow lands; after a wind-up it starts drawn back.
+  const Key keys[] = {{0.0f, wound ? wind : base}, {0.2f, wind}, {0.46f, cut}, {0.7f, follow}, {1.0f, base}};
   return track(keys, k);
+}
+
+// Drawn back and holding, a little deeper as it waits: the strike to come.
+FigurePose windUp(int variant, float seconds) {
+  FigurePose wind, cut;
+  cutKeys(variant, wind, cut);
+  FigurePose p = mix(ready(), wind, ramp(0.0f, 0.18f, seconds));
+  const float coil = 0.12f * ramp(0.1f, 0.6f, seconds);
+  p.spine.y += coil * (p.spine.y >= 0.0f ? 1.0f : -1.0f);
+  p.kneeL += coil;
+  p.kneeR += coil;
+  p.offset.y -= 0.3f * coil;
+  p.armR.x += 0.04f * std::sin(seconds * 40.0f) * ramp(0.15f, 0.3f, seconds);  // the grip tightens
+  return p;
 }
 
 FigurePose block() {
@@ -447,6 +468,8 @@ FigureClip classifyState(std::string_view s) {
     c.motion = numbered ? M::BlockHit : M::Block;
   } else if (has("hurt") || has("hit") || has("damage") || has("reaction")) {
     c.motion = M::Hurt;
+  } else if (has("windup") || has("wind up") || has("wind-up")) {
+    c.motion = M::WindUp;
   } else if (has("attack") || has("slash") || has("swing") || has("strike") || has("combo")) {
     c.motion = M::Attack;
   } else if (has("roll") || has("dodge")) {
@@ -492,8 +515,11 @@ FigurePose poseFor(FigureClip clip, float seconds, float k, const FigureLook& lo
     case M::Sprint:
       p = stride(loopK, 0.95f, 1.6f, 0.07f, 0.35f, 1.0f);
       break;
+    case M::WindUp:
+      p = windUp(clip.variant, seconds);
+      break;
     case M::Attack:
-      p = attack(clip.variant, k);
+      p = attack(clip.variant, k, clip.wound);
       break;
     case M::Block:
       p = block();

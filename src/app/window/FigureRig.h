@@ -35,6 +35,7 @@ enum class FigureMotion {
   Walk,
   Run,
   Sprint,
+  WindUp,
   Attack,
   Block,
   BlockHit,
@@ -51,7 +52,8 @@ enum class FigureMotion {
 };
 struct FigureClip {
   FigureMotion motion = FigureMotion::Idle;
-  int variant = 1;  // the numbered suffix, 1 without one
+  int variant = 1;     // the numbered suffix, 1 without one
+  bool wound = false;  // an attack straight after its wind-up: it starts drawn back
 };
 FigureClip classifyState(std::string_view state);
 

@@ -1,10 +1,7 @@
 #include "app/window/GlRenderer.h"
 
-#include "app/window/SceneIndex.h"
-
-#include "app/window/GlApi.h"
-
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -14,11 +11,17 @@
 #include <string>
 #include <string_view>
 
+#include "app/window/GlApi.h"
+#include "app/window/SceneIndex.h"
 #include "platform/animator.h"
 #include "platform/animator_controller.h"
 #include "platform/device.h"
 #include "platform/figure.h"
 #include "platform/log.h"
+#include "platform/packages/AICharacter.h"
+#include "platform/packages/Character.h"
+#include "platform/packages/OrbitCamera.h"
+#include "platform/packages/PlayerController.h"
 #include "platform/packages/SkyDome.h"
 #include "platform/physics.h"
 #include "platform/reflect.h"
@@ -293,6 +296,7 @@ bool GlRenderer::init(World& world, Log& log) {
   });
   make(coarseMeshes_[static_cast<int>(MeshRenderer::Primitive::Cylinder)], [&] { cylinderMesh(v, idx, 12); });
 
+  if (!fx_.init()) log.warning("the fight's effects do not compile; they stay hidden");
   hits_.reserve(16);
   opaque_.reserve(4096);
   transparent_.reserve(256);
@@ -316,17 +320,19 @@ void GlRenderer::shutdown() {
     drop(coarseMeshes_[i]);
   for (Mesh& m : coarseMeshes_) m = Mesh{};
   drop(disc_);
+  fx_.shutdown();
   if (program_) glDeleteProgram(program_);
   program_ = 0;
 }
 
-void GlRenderer::drawMesh(const Mesh& m, const Mat4& model, Vec4 color, int mode, float flash) {
+void GlRenderer::drawMesh(const Mesh& m, const Mat4& model, Vec4 color, int mode, float flash,
+                          Vec3 flashColor) {
   glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
   glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
   glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, glm::value_ptr(normal));
   glUniform4fv(uColor_, 1, glm::value_ptr(color));
   glUniform1i(uMode_, mode);
-  glUniform4f(uFlash_, 1.0f, 0.25f, 0.2f, flash);
+  glUniform4f(uFlash_, flashColor.x, flashColor.y, flashColor.z, flash);
   glBindVertexArray(m.vao);
   glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
 }
@@ -337,11 +343,11 @@ void GlRenderer::drawItem(const Item& it) {
     const Material::TextureSlot& t = m->textures.front();
     glUniform4f(uStripe_, t.offset.x, t.tiling.x, 1.0f, 0.0f);
     glUniform4fv(uStripeColor_, 1, glm::value_ptr(t.lineColor));
-    drawMesh(*it.mesh, it.model, it.color, 0, it.flash);
+    drawMesh(*it.mesh, it.model, it.color, 0, it.flash, it.flashColor);
     glUniform4f(uStripe_, 0.0f, 1.0f, 0.0f, 0.0f);
     return;
   }
-  drawMesh(*it.mesh, it.model, it.color, 0, it.flash);
+  drawMesh(*it.mesh, it.model, it.color, 0, it.flash, it.flashColor);
 }
 
 // The sky's colours (the fog takes the horizon's); the dome itself is drawn
@@ -462,6 +468,8 @@ const std::vector<FigureClip>& GlRenderer::clipsOf(const AnimatorController& ctl
 }
 
 void GlRenderer::forgetWorld() {
+  fx_.forget();
+  bladeLooksFor_ = ~std::uint64_t{0};
   clipTables_.clear();
   figures_.clear();
   figuresFor_ = ~std::uint64_t{0};
@@ -481,20 +489,153 @@ void GlRenderer::keepFigureStates(const SceneIndex& index) {
   figures_.swap(scratchFigures_);
 }
 
+namespace {
+
+// How long the poses hold when a blow lands: a kill and a heavy blow longer.
+float hitStop(bool heavy, bool kill) { return kill ? 0.16f : heavy ? 0.1f : 0.06f; }
+
+// Seconds the dead lie before they fade, and how long the fade takes.
+constexpr float kLieSeconds = 3.5f;
+constexpr float kFadeSeconds = 1.0f;
+
+// A standing body as a blade meets it: its axis from the knees to the head.
+void bodyAxis(const Mat4& root, float stature, Vec3& low, Vec3& high) {
+  low = Vec3(root * Vec4(0.0f, 0.45f * stature, 0.0f, 1.0f));
+  high = Vec3(root * Vec4(0.0f, 1.65f * stature, 0.0f, 1.0f));
+}
+
+// The closest points of segments ab and cd.
+void closest(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3& onAb, Vec3& onCd) {
+  const Vec3 u = b - a, v = d - c, w = a - c;
+  const float uu = glm::dot(u, u), uv = glm::dot(u, v), vv = glm::dot(v, v), uw = glm::dot(u, w),
+              vw = glm::dot(v, w);
+  const float den = uu * vv - uv * uv;
+  float s = den > 1e-8f ? std::clamp((uv * vw - vv * uw) / den, 0.0f, 1.0f) : 0.0f;
+  float t = vv > 1e-8f ? std::clamp((uv * s + vw) / vv, 0.0f, 1.0f) : 0.0f;
+  s = uu > 1e-8f ? std::clamp((uv * t - uw) / uu, 0.0f, 1.0f) : 0.0f;
+  onAb = a + u * s;
+  onCd = c + v * t;
+}
+
+// Scenery that hides the player is drawn this see-through, and fades there
+// and back at this pace (per second).
+constexpr float kFaded = 0.22f;
+constexpr float kFadePace = 6.0f;
+
+// Whether the segment a-b passes through a primitive whose world-to-local
+// matrix is `inv` (cylinders and capsules taken as their boxes).
+bool crosses(MeshRenderer::Primitive p, const Mat4& inv, Vec3 a, Vec3 b) {
+  if (p == MeshRenderer::Primitive::Plane) return false;
+  const Vec3 o(inv * Vec4(a, 1.0f)), d = Vec3(inv * Vec4(b, 1.0f)) - o;
+  if (p == MeshRenderer::Primitive::Sphere) {
+    const float dd = glm::dot(d, d);
+    const float t = dd > 1e-8f ? std::clamp(-glm::dot(o, d) / dd, 0.0f, 1.0f) : 0.0f;
+    return glm::length(o + d * t) <= 0.5f;
+  }
+  const Vec3 half = p == MeshRenderer::Primitive::Box ? Vec3{0.5f} : Vec3{0.45f, 1.0f, 0.45f};
+  float t0 = 0.0f, t1 = 1.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-7f) {
+      if (std::abs(o[i]) > half[i]) return false;
+      continue;
+    }
+    float a0 = (-half[i] - o[i]) / d[i], a1 = (half[i] - o[i]) / d[i];
+    if (a0 > a1) std::swap(a0, a1);
+    t0 = std::max(t0, a0);
+    t1 = std::min(t1, a1);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool GlRenderer::screenBox(Vec3 feet, float height, Vec2& lo, Vec2& hi) const {
+  lo = Vec2{1e9f};
+  hi = Vec2{-1e9f};
+  bool any = false;
+  for (float y : {0.0f, height}) {
+    for (float x : {-0.35f, 0.35f}) {
+      for (float z : {-0.35f, 0.35f}) {
+        Vec2 at;
+        if (!worldToScreen(feet + Vec3{x, y, z}, at)) continue;
+        lo = glm::min(lo, at);
+        hi = glm::max(hi, at);
+        any = true;
+      }
+    }
+  }
+  return any;
+}
+
+void GlRenderer::noticeBlows(const SceneIndex& index) {
+  for (std::size_t i = 0; i < index.figures.size(); ++i) {
+    const Character* ch = index.figures[i].character;
+    FigureState& st = figures_[i];
+    if (!ch) continue;
+    if (!st.seen || ch->blowsReceived == st.blows) {
+      st.blows = ch->blowsReceived;
+      continue;
+    }
+    st.blows = ch->blowsReceived;
+    const DamageRecord& rec = ch->lastDamage;
+    const int kind = static_cast<int>(rec.blocked ? FightFx::Burst::Blade : FightFx::Burst::Flesh);
+    const bool kill = ch->isDead || ch->currentHealth <= 0.0f;
+    // The striker: the figure of the character whose weapon sent it.
+    const SceneObject* from = rec.sender.get();
+    const Character* by = from ? from->getComponentInParent<Character>() : nullptr;
+    for (std::size_t j = 0; by && j < index.figures.size(); ++j) {
+      FigureState& a = figures_[j];
+      if (j == i || index.figures[j].character != by || a.clip.motion != FigureMotion::Attack) continue;
+      // Met where the drawn blade reaches the body.
+      a.strikes = static_cast<int>(i);
+      a.strikeWait = 0.35f;
+      a.strikeKind = kind;
+      a.strikeHeavy = rec.heavy;
+      a.strikeKill = kill;
+      by = nullptr;
+    }
+    if (!by) continue;
+    // No swing to meet (a throw, a power, an unseen blade): at once, on the body.
+    Vec3 low, high;
+    bodyAxis(st.root, index.figures[i].figure->resolvedLook().stature, low, high);
+    Vec3 at = rec.hitPosition, onAxis;
+    closest(at, at, low, high, at, onAxis);
+    impact(st, nullptr, onAxis + glm::normalize(rec.hitPosition - onAxis + Vec3{1e-4f}) * 0.25f,
+           onAxis - rec.hitPosition, kind, rec.heavy, kill);
+  }
+}
+
+void GlRenderer::impact(FigureState& attacker, FigureState* victim, Vec3 at, Vec3 along, int kind, bool heavy,
+                        bool kill) {
+  const float stop = hitStop(heavy, kill);
+  attacker.hold = std::max(attacker.hold, stop);
+  if (victim) {
+    victim->hold = std::max(victim->hold, stop);
+    victim->struckFlash = stop + 0.05f;
+  } else {
+    attacker.struckFlash = stop + 0.05f;  // no striker drawn: `attacker` is the one hit
+  }
+  fx_.burst(static_cast<FightFx::Burst>(kind), at, along, heavy || kill);
+}
+
 void GlRenderer::poseFigures(World& world, const SceneIndex& index, float distance) {
   keepFigureStates(index);
+  noticeBlows(index);
+  const float dt = world.time().deltaTime, realDt = world.time().unscaledDeltaTime;
   for (std::size_t i = 0; i < index.figures.size(); ++i) {
     const SceneIndex::FigureEntry& e = index.figures[i];
     FigureState& st = figures_[i];
     st.drawn = false;
+    st.blade = false;
     if (!e.figure->isActiveAndEnabled()) continue;
     st.root = e.figure->object().transform().localToWorld();
     if (glm::length(Vec3(st.root[3]) - eye_) > distance + 2.0f) continue;
-    st.drawn = true;
 
     FigureClip clip;
-    float secs = static_cast<float>(world.time().time), k = 0.0f;
+    float secs = static_cast<float>(world.time().time), k = 0.0f, length = 0.0f;
     std::uint32_t entries = 0;
+    bool frozen = false;
     if (Animator* a = e.animator; a && a->isEnabled()) {
       entries = a->stateEntries();
       const AnimatorController* ctl = a->controllerData();
@@ -512,13 +653,54 @@ void GlRenderer::poseFigures(World& world, const SceneIndex& index, float distan
       }
       secs = a->stateTime();
       k = a->normalizedTime();
+      length = a->stateLength();
+      frozen = a->clockScale() <= 0.0f;
     }
+    const bool entered = !st.seen || entries != st.entries;
+    if (clip.motion == FigureMotion::Attack) {
+      clip.wound = entered ? st.clip.motion == FigureMotion::WindUp : st.clip.wound;
+    }
+    if (entered) {
+      st.struck = false;
+      st.lag = 0.0f;
+      if (clip.motion != FigureMotion::Attack) st.strikes = -1;
+    }
+    // Hit-stop: the pose holds, then catches up at twice its pace.
+    if (st.hold > 0.0f) {
+      st.hold -= realDt;
+      st.lag += dt;
+    } else if (st.lag > 0.0f) {
+      st.lag = std::max(0.0f, st.lag - dt);
+    }
+    secs = std::max(0.0f, secs - st.lag);
+    if (length > 0.0f) k = secs / length;
+    // The dead fall in game time, also in ice; after a while they fade away.
+    if (clip.motion == FigureMotion::Death) {
+      st.deathTime = entered ? 0.0f : st.deathTime + dt;
+      secs = st.deathTime;
+    } else {
+      st.deathTime = 0.0f;
+    }
+    st.fade = std::clamp(1.0f - (st.deathTime - kLieSeconds) / kFadeSeconds, 0.0f, 1.0f);
+    if (st.fade <= 0.0f) {
+      st.seen = true;
+      st.entries = entries;
+      st.clip = clip;
+      continue;
+    }
+    st.drawn = true;
+
     const FigureLook& look = e.figure->resolvedLook();
-    const FigurePose target = poseFor(clip, secs, k, look);
+    FigurePose target = poseFor(clip, secs, k, look);
+    if (st.struck && clip.motion == FigureMotion::Attack) {
+      // The blade met the body: from there it springs back to the stance, never through.
+      target = mix(st.contact, poseFor({FigureMotion::Idle, 1}, secs, 0.0f, look),
+                   std::clamp((k - st.contactK) / std::max(1.0f - st.contactK, 0.05f), 0.0f, 1.0f));
+    }
     if (!st.seen) {
       st.from = target;
       st.seen = true;
-    } else if (entries != st.entries) {
+    } else if (entered) {
       st.from = st.shown;
     }
     st.entries = entries;
@@ -529,16 +711,78 @@ void GlRenderer::poseFigures(World& world, const SceneIndex& index, float distan
     st.shown = mix(st.from, target, std::clamp(secs / blend, 0.0f, 1.0f));
 
     float flash = 0.0f;
+    Vec3 flashColor{1.0f, 0.25f, 0.2f};
     if (clip.motion == FigureMotion::Hurt || clip.motion == FigureMotion::Recoil ||
         clip.motion == FigureMotion::BigHit) {
       flash = 0.55f * (0.5f + 0.5f * std::cos(secs * 30.0f)) * std::clamp(1.0f - k, 0.0f, 1.0f);
     }
+    if (st.struckFlash > 0.0f) {  // the instant a blow lands, the body lights up
+      st.struckFlash -= realDt;
+      flash = 0.45f;
+      flashColor = {1.0f, 0.92f, 0.85f};
+    }
+    if (frozen && clip.motion != FigureMotion::Death) {
+      flash = 0.5f;  // held in ice
+      flashColor = {0.7f, 0.9f, 1.0f};
+    }
     buildFigure(st.shown, look, e.figure->topColor(), parts_, st.grip);
+    if (st.fade < 1.0f)
+      st.root = glm::translate(Mat4(1.0f), Vec3{0.0f, -0.3f * (1.0f - st.fade), 0.0f}) * st.root;
     const float d = glm::length(Vec3(st.root[3]) - eye_);
     for (const FigurePart& part : parts_) {
-      opaque_.push_back(
-          {&coarseMeshes_[static_cast<int>(part.primitive)], st.root * part.model, part.color, flash, d});
+      Item it{&coarseMeshes_[static_cast<int>(part.primitive)], st.root * part.model, part.color, flash, d};
+      it.flashColor = flashColor;
+      if (st.fade < 1.0f) {
+        it.color.w *= st.fade;
+        transparent_.push_back(it);
+      } else {
+        opaque_.push_back(it);
+      }
     }
+  }
+}
+
+void GlRenderer::swingEffects(World& world, const SceneIndex& index) {
+  const float now = static_cast<float>(world.time().time);
+  const float dt = world.time().deltaTime;
+  for (std::size_t i = 0; i < figures_.size(); ++i) {
+    FigureState& st = figures_[i];
+    if (!st.drawn || !st.blade) {
+      st.strikes = -1;
+      continue;
+    }
+    const FigureClip clip = st.clip;
+    const Animator* anim = index.figures[i].animator;
+    const float secs = anim ? std::max(0.0f, anim->stateTime() - st.lag) : 0.0f;
+    const float length = anim ? anim->stateLength() : 0.0f;
+    const float k = length > 0.0f ? secs / length : 0.0f;
+    if (clip.motion == FigureMotion::WindUp) fx_.glint(st.bladeTip, secs);
+    if (clip.motion == FigureMotion::Attack && !st.struck && k > 0.12f && k < 0.78f) {
+      fx_.sweep(static_cast<int>(i), st.bladeBase + (st.bladeTip - st.bladeBase) * 0.45f, st.bladeTip, now);
+    }
+    if (st.strikes >= 0 && static_cast<std::size_t>(st.strikes) < figures_.size()) {
+      FigureState& v = figures_[static_cast<std::size_t>(st.strikes)];
+      Vec3 low, high, onBlade, onBody;
+      bodyAxis(v.root, index.figures[static_cast<std::size_t>(st.strikes)].figure->resolvedLook().stature,
+               low, high);
+      closest(st.bladeBase, st.bladeTip, low, high, onBlade, onBody);
+      // Between this frame's tip and the last: a fast blade may have crossed the body.
+      Vec3 swept, onBody2;
+      closest(st.lastTip, st.bladeTip, low, high, swept, onBody2);
+      const bool met = glm::distance(onBlade, onBody) < 0.32f || glm::distance(swept, onBody2) < 0.32f;
+      st.strikeWait -= dt;
+      if (met || st.strikeWait <= 0.0f || clip.motion != FigureMotion::Attack) {
+        const Vec3 at = onBody + glm::normalize(onBlade - onBody + Vec3{1e-4f}) * 0.2f;
+        impact(st, &v, at, st.bladeTip - st.lastTip, st.strikeKind, st.strikeHeavy, st.strikeKill);
+        if (clip.motion == FigureMotion::Attack) {
+          st.struck = true;
+          st.contact = st.shown;
+          st.contactK = k;
+        }
+        st.strikes = -1;
+      }
+    }
+    st.lastTip = st.bladeTip;
   }
 }
 
@@ -555,12 +799,13 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
   const Vec3 fallbackEye{0, 6, -12};
   Mat4 camWorld =
       glm::translate(Mat4(1.0f), fallbackEye) * glm::toMat4(lookRotation(Vec3{0, 1, 0} - fallbackEye));
-  float fov = 60.0f, nearClip = 0.1f, farClip = 500.0f;
+  float fov = 60.0f, uprightFov = 0.0f, nearClip = 0.1f, farClip = 500.0f;
   Vec4 background{0.35f, 0.45f, 0.6f, 1.0f};
   if (cam) {
     const Transform& t = cam->object().transform();
     camWorld = glm::translate(Mat4(1.0f), t.position()) * glm::toMat4(t.rotation());
     fov = cam->fieldOfView;
+    uprightFov = cam->uprightFieldOfView;
     nearClip = std::max(cam->nearClip, 0.01f);
     farClip = std::max(cam->farClip, nearClip + 1.0f);
     background = cam->background;
@@ -576,7 +821,7 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
   const float distance = std::min(farClip, drawDistance(quality));
   eye_ = Vec3(camWorld[3]);
   const float aspect = static_cast<float>(width_) / static_cast<float>(std::max(height_, 1));
-  Mat4 proj = glm::perspective(verticalFov(fov, aspect), aspect, nearClip, farClip);
+  Mat4 proj = glm::perspective(verticalFov(fov, aspect, uprightFov), aspect, nearClip, farClip);
   viewProj_ = proj * view;
   fog_ = Vec4{background.x, background.y, background.z, distance};
 
@@ -600,7 +845,10 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
   opaque_.clear();
   transparent_.clear();
   poseFigures(world, index, distance);
-  for (const SceneIndex::Mesh& m : index.meshes) {
+  keepBladeLooks(index);
+  seeThePlayer(world, index, cam);
+  for (std::size_t mi = 0; mi < index.meshes.size(); ++mi) {
+    const SceneIndex::Mesh& m = index.meshes[mi];
     MeshRenderer* r = m.renderer;
     const Color color = r->drawColor();
     if (color.w <= 0.0f || !r->isActiveAndEnabled()) continue;
@@ -609,9 +857,15 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
     Mat4 model = r->object().transform().localToWorld();
     if (m.figure >= 0) {
       // In the figure's hand: the held object's origin sits in the grip.
-      const FigureState& st = figures_[static_cast<std::size_t>(m.figure)];
+      FigureState& st = figures_[static_cast<std::size_t>(m.figure)];
       if (!st.drawn) continue;
       model = st.root * st.grip * m.holder->transform().worldToLocal() * model;
+      if (bladeLooks_[mi].blade) {
+        Color c = color;
+        c.w *= st.fade;
+        addBlade(model, c, !bladeLooks_[mi].ownGuard, glm::length(Vec3(model[3]) - eye_), st);
+        continue;
+      }
     }
     Vec3 pos(model[3]);
     float d = glm::length(pos - eye_);
@@ -623,8 +877,10 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
     // Far off, round shapes need fewer sides.
     const Mesh* mesh = d > kCoarseBeyond ? &coarseMeshes_[prim] : &meshes_[prim];
     Item item{mesh, model, color, 0.0f, d, r->material.get()};
-    (color.w < 0.999f ? transparent_ : opaque_).push_back(item);
+    if (m.figure < 0 && color.w >= 0.999f) item.color.w *= sceneryFade(mi, r->primitive, model);
+    (item.color.w < 0.999f ? transparent_ : opaque_).push_back(item);
   }
+  framing_.hidden = static_cast<float>(std::popcount(hiddenSamples_)) / static_cast<float>(kSamples);
   // Near to far: what lies behind a drawn pixel is not shaded again.
   std::sort(opaque_.begin(), opaque_.end(),
             [](const Item& a, const Item& b) { return a.distance < b.distance; });
@@ -638,15 +894,176 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
   for (const Item& it : transparent_) drawItem(it);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+
+  swingEffects(world, index);
+  fx_.update(index, world.time().deltaTime);
+  const Mat4 camRot = glm::toMat4(cam ? cam->object().transform().rotation() : lookRotation(-fallbackEye));
+  fx_.draw(viewProj_, eye_, Vec3(camRot[0]), Vec3(camRot[1]), static_cast<float>(world.time().time));
   glUseProgram(0);
 }
 
-float GlRenderer::verticalFov(float fovDegrees, float aspect) {
+void GlRenderer::seeThePlayer(World& world, const SceneIndex& index, const Camera* camera) {
+  framing_ = Framing{};
+  hiddenSamples_ = 0;
+  fadeDt_ = world.time().unscaledDeltaTime;
+  if (fadesFor_ != index.generation()) {
+    fadesFor_ = index.generation();
+    fades_.assign(index.meshes.size(), 1.0f);
+  }
+  const PlayerController* pc = index.player();
+  seeing_ = pc != nullptr;
+  if (!pc) return;
+  float stature = 1.0f;
+  for (const SceneIndex::FigureEntry& f : index.figures) {
+    if (&f.figure->object() == &pc->object()) stature = f.figure->resolvedLook().stature;
+  }
+  feet_ = pc->transform().position();
+  // Points over the body, as the eye sees it: a few columns across, from the shins to the head.
+  Vec3 across = glm::cross(Vec3{0.0f, 1.0f, 0.0f}, feet_ - eye_);
+  across = glm::length(across) > 1e-4f ? glm::normalize(across) : Vec3{1.0f, 0.0f, 0.0f};
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < kColumns; ++col) {
+      samples_[static_cast<std::size_t>(row * kColumns + col)] =
+          feet_ + Vec3{0.0f, (0.2f + 1.5f * static_cast<float>(row) / (kRows - 1)) * stature, 0.0f} +
+          across * (0.17f * static_cast<float>(col - 1));
+    }
+  }
+  framing_.player = screenBox(feet_, 1.85f * stature, framing_.playerMin, framing_.playerMax);
+  // The enemy the player fights: the one the camera frames, else the nearest hunting him.
+  const OrbitCamera* orbit = camera ? camera->object().getComponent<OrbitCamera>() : nullptr;
+  const SceneObject* o = orbit ? orbit->opponent.get() : nullptr;
+  float nearest = 8.0f;
+  for (const SceneIndex::Enemy& e : index.enemies) {
+    if (orbit || !e.ai || !e.ai->isActiveAndEnabled() || e.ai->target.get() != &pc->object() ||
+        e.character->isDead)
+      continue;
+    const float d = glm::distance(e.character->transform().position(), feet_);
+    if (d < nearest) {
+      nearest = d;
+      o = &e.character->object();
+    }
+  }
+  if (o) {
+    Vec2 lo, hi;
+    if (screenBox(o->transform().position(), 1.85f * o->transform().lossyScale().y, lo, hi)) {
+      const Vec2 c = (lo + hi) * 0.5f;
+      if (c.x >= 0.0f && c.y >= 0.0f && c.x < static_cast<float>(screenW_) &&
+          c.y < static_cast<float>(screenH_)) {
+        framing_.opponent = true;
+        framing_.opponentMin = lo;
+        framing_.opponentMax = hi;
+      }
+    }
+  }
+}
+
+float GlRenderer::sceneryFade(std::size_t mesh, MeshRenderer::Primitive p, const Mat4& model) {
+  if (mesh >= fades_.size()) return 1.0f;
+  float& fade = fades_[mesh];
+  bool hides = false;
+  if (seeing_ && p != MeshRenderer::Primitive::Plane) {
+    const Vec3 c0(model[0]), c1(model[1]), c2(model[2]);
+    const float tall =
+        p == MeshRenderer::Primitive::Box || p == MeshRenderer::Primitive::Sphere ? 1.0f : 2.0f;
+    const float radius = 0.5f * (glm::length(c0) + tall * glm::length(c1) + glm::length(c2));
+    const float top = model[3].y + 0.5f * (std::abs(c0.y) + tall * std::abs(c1.y) + std::abs(c2.y));
+    // What the player stands on hides nothing of him.
+    if (top > feet_.y + 0.15f) {
+      const Vec3 mid = feet_ + Vec3{0.0f, 0.9f, 0.0f};
+      Vec3 onSight, centre(model[3]), same;
+      closest(eye_, mid, centre, centre, onSight, same);
+      if (glm::distance(onSight, centre) < radius + 1.1f) {
+        const Mat4 inv = glm::inverse(model);
+        std::uint32_t blocked = 0;
+        for (int i = 0; i < kSamples; ++i) {
+          if (crosses(p, inv, eye_, samples_[static_cast<std::size_t>(i)])) blocked |= 1u << i;
+        }
+        hides = blocked != 0;
+        if (hides) ++framing_.faded;
+        // Solid enough to see, it hides those points.
+        if (fade > 0.5f) hiddenSamples_ |= blocked;
+      }
+    }
+  }
+  const float step = kFadePace * fadeDt_;
+  fade = hides ? std::max(kFaded, fade - step) : std::min(1.0f, fade + step);
+  return fade;
+}
+
+void GlRenderer::keepBladeLooks(const SceneIndex& index) {
+  if (bladeLooksFor_ == index.generation()) return;
+  bladeLooksFor_ = index.generation();
+  bladeLooks_.assign(index.meshes.size(), BladeLook{});
+  for (std::size_t i = 0; i < index.meshes.size(); ++i) {
+    const SceneIndex::Mesh& m = index.meshes[i];
+    if (m.figure < 0 || m.renderer->primitive != MeshRenderer::Primitive::Box) continue;
+    // Long along the blade's axis (+z of the hand): a sword's blade.
+    const Vec3 sc = m.renderer->object().transform().lossyScale();
+    if (std::abs(sc.z) < 4.0f * std::max(std::abs(sc.x), std::abs(sc.y))) continue;
+    bladeLooks_[i].blade = true;
+    for (const SceneIndex::Mesh& other : index.meshes) {
+      if (&other != &m && other.holder == m.holder) bladeLooks_[i].ownGuard = true;
+    }
+  }
+}
+
+void GlRenderer::addBlade(const Mat4& model, Vec4 color, bool guard, float d, FigureState& holder) {
+  // The box's axes: x across the flat, y the width (edge up), z the length.
+  const Vec3 centre(model[3]);
+  const Vec3 x = glm::normalize(Vec3(model[0]) + 1e-7f), y = glm::normalize(Vec3(model[1]) + 1e-7f),
+             z = Vec3(model[2]);
+  const float len = glm::length(z);
+  const Vec3 dir = z / std::max(len, 1e-4f);
+  const Vec3 base = centre - dir * (len * 0.5f), tip = centre + dir * (len * 0.5f);
+  holder.blade = true;
+  holder.bladeBase = base;
+  holder.bladeTip = tip;
+  auto frame = [&](Vec3 at, Vec3 size) {
+    Mat4 m(1.0f);
+    m[0] = Vec4(x * size.x, 0.0f);
+    m[1] = Vec4(y * size.y, 0.0f);
+    m[2] = Vec4(dir * size.z, 0.0f);
+    m[3] = Vec4(at, 1.0f);
+    return m;
+  };
+  auto add = [&](MeshRenderer::Primitive p, const Mat4& m, Vec4 c) {
+    Item it{&meshes_[static_cast<int>(p)], m, c, 0.0f, d};
+    (c.w < 0.999f ? transparent_ : opaque_).push_back(it);
+  };
+  const float width = 0.045f, thick = 0.012f;
+  const float body = len - width * 0.7f;
+  // The flat of the blade, its bright edge, and the point.
+  add(MeshRenderer::Primitive::Box, frame(base + dir * (body * 0.5f), {thick, width, body}), color);
+  const Vec4 edge{std::min(color.x * 1.35f + 0.15f, 1.0f), std::min(color.y * 1.35f + 0.15f, 1.0f),
+                  std::min(color.z * 1.35f + 0.15f, 1.0f), color.w};
+  add(MeshRenderer::Primitive::Box,
+      frame(base + dir * (body * 0.5f) + y * (width * 0.45f), {thick * 1.2f, width * 0.18f, body}), edge);
+  Mat4 point = frame(base + dir * body, {thick, width * 0.7f, width * 0.7f});
+  point = point * glm::rotate(Mat4(1.0f), glm::radians(45.0f), Vec3{1.0f, 0.0f, 0.0f});
+  add(MeshRenderer::Primitive::Box, point, color);
+  // The hilt: a round guard (unless the sword brings its own), the wrapped grip and the pommel.
+  const Vec4 wrap{0.12f, 0.09f, 0.08f, color.w}, metal{0.55f, 0.45f, 0.25f, color.w};
+  const Vec3 hilt = base - dir * 0.11f;
+  if (guard) {
+    Mat4 g = frame(base, {0.1f, 0.08f, 0.012f});
+    g = g * glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3{1.0f, 0.0f, 0.0f});
+    add(MeshRenderer::Primitive::Cylinder, g, metal);
+  }
+  Mat4 grip = frame(hilt, {0.034f, 0.034f, 0.11f});
+  grip = grip * glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3{1.0f, 0.0f, 0.0f});
+  add(MeshRenderer::Primitive::Cylinder, grip, wrap);
+  add(MeshRenderer::Primitive::Sphere, frame(base - dir * 0.23f, {0.04f, 0.04f, 0.04f}), metal);
+}
+
+float GlRenderer::verticalFov(float fovDegrees, float aspect, float uprightDegrees) {
   // A window narrower than it is high sees across as much as a square one,
-  // so a fighter's surroundings stay in sight on a phone held upright.
+  // so a fighter's surroundings stay in sight on a phone held upright; a
+  // camera may keep it narrower, so that the fighter stays large.
   const float fovY = glm::radians(std::clamp(fovDegrees, 5.0f, 170.0f));
   if (aspect >= 1.0f || aspect <= 0.0f) return fovY;
-  return std::min(2.0f * std::atan(std::tan(fovY * 0.5f) / aspect), glm::radians(150.0f));
+  float wide = std::min(2.0f * std::atan(std::tan(fovY * 0.5f) / aspect), glm::radians(150.0f));
+  if (uprightDegrees > 0.0f) wide = std::min(wide, std::max(fovY, glm::radians(uprightDegrees)));
+  return wide;
 }
 
 bool GlRenderer::worldToScreen(Vec3 p, Vec2& out) const {

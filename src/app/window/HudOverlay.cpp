@@ -19,6 +19,7 @@
 #include "platform/packages/MarkerManager.h"
 #include "platform/packages/PlayerController.h"
 #include "platform/presentation.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 
@@ -162,6 +163,29 @@ void HudOverlay::drawEnemyBars(const SceneIndex& index, const GlRenderer& render
   }
 }
 
+// Names over things near the camera: what a pickup gives.
+void HudOverlay::drawLabels(const SceneIndex& index, const GlRenderer& renderer, ImDrawList& dl,
+                            const ReferenceFrame& frame) {
+  ImFont* font = font_ ? font_ : ImGui::GetFont();
+  const Vec3 eye = renderer.eye();
+  for (const WorldLabel* l : index.labels) {
+    if (l->text.empty() || !l->isActiveAndEnabled()) continue;
+    const Vec3 at = l->transform().position() + Vec3{0.0f, l->height, 0.0f};
+    const float far = glm::distance(at, eye);
+    if (far > l->range) continue;
+    Vec2 p;
+    if (!renderer.worldToScreen(at, p)) continue;
+    const float fade = std::clamp((l->range - far) / 3.0f, 0.0f, 1.0f);
+    const float size = std::max(l->fontSize * frame.scale, kMinText);
+    const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0.0f, l->text.c_str());
+    const ImVec2 pos(p.x - ts.x * 0.5f, p.y - ts.y);
+    dl.AddText(font, size, ImVec2(pos.x + 1.5f, pos.y + 1.5f),
+               IM_COL32(0, 0, 0, static_cast<int>(190 * fade)), l->text.c_str());
+    dl.AddText(font, size, pos, rgba(Color{l->color.x, l->color.y, l->color.z, l->color.w * fade}),
+               l->text.c_str());
+  }
+}
+
 void HudOverlay::drawWorldLabels(const SceneIndex& index, const GlRenderer& renderer, ImDrawList& dl,
                                  const ReferenceFrame& frame, LayoutReport* report) {
   ImFont* font = font_ ? font_ : ImGui::GetFont();
@@ -169,6 +193,7 @@ void HudOverlay::drawWorldLabels(const SceneIndex& index, const GlRenderer& rend
 
   const bool play = !view_ || view_->playing;
   if (play) drawEnemyBars(index, renderer, dl, frame);
+  if (play) drawLabels(index, renderer, dl, frame);
 
   if (const MarkerManager* markers = SceneIndex::active(index.markers)) {
     for (const auto& m : markers->markers()) {

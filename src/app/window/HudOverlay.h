@@ -51,6 +51,8 @@ class HudOverlay {
   void drawPlayerBars(const SceneIndex& index, ImDrawList& dl, const ReferenceFrame& frame,
                       LayoutReport* report);
   void drawMission(ImDrawList& dl, const ReferenceFrame& frame, LayoutReport* report);
+  void drawLabels(const SceneIndex& index, const GlRenderer& renderer, ImDrawList& dl,
+                  const ReferenceFrame& frame);
   void drawEnemyBars(const SceneIndex& index, const GlRenderer& renderer, ImDrawList& dl,
                      const ReferenceFrame& frame);
 

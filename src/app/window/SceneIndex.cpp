@@ -31,6 +31,7 @@ bool isWeaponHolder(const SceneObject& o) {
 SceneIndex::SceneIndex() {
   all_.reserve(8192);
   meshes.reserve(2048);
+  emitters.reserve(128);
   figures.reserve(64);
   cameras.reserve(8);
   shadowCasters.reserve(64);
@@ -66,6 +67,8 @@ bool SceneIndex::refresh(World& world) {
   all_.clear();
   world.findObjectsOfType(all_, true);
   meshes.clear();
+  emitters.clear();
+  labels.clear();
   figures.clear();
   cameras.clear();
   shadowCasters.clear();
@@ -92,6 +95,10 @@ bool SceneIndex::refresh(World& world) {
       figures.push_back(std::move(e));
     } else if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
       renderers.push_back(r);
+    } else if (auto* pe = dynamic_cast<ParticleEmitter*>(c)) {
+      emitters.push_back(pe);
+    } else if (auto* wl = dynamic_cast<WorldLabel*>(c)) {
+      labels.push_back(wl);
     } else if (auto* cam = dynamic_cast<Camera*>(c)) {
       cameras.push_back(cam);
     } else if (auto* a = dynamic_cast<Animator*>(c)) {

@@ -11,6 +11,8 @@ class World;
 class Component;
 class SceneObject;
 class MeshRenderer;
+class ParticleEmitter;
+class WorldLabel;
 class Camera;
 class Figure;
 class Animator;
@@ -50,6 +52,8 @@ class SceneIndex {
   };
 
   std::vector<Mesh> meshes;
+  std::vector<ParticleEmitter*> emitters;
+  std::vector<WorldLabel*> labels;
   std::vector<FigureEntry> figures;
   std::vector<Camera*> cameras;
   std::vector<Animator*> shadowCasters;  // animators of figures and characters, one a body

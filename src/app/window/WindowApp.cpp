@@ -151,6 +151,20 @@ bool writeLayoutReport(const std::filesystem::path& file, const LayoutReport& la
       if (const LayoutReport::Box* b = layout.panelOver(chest)) out << "covered " << b->name << "\n";
     }
   }
+  // The fight's framing: the player's box and how much of it scenery hides,
+  // and the box of the enemy the player fights when one is in view.
+  const GlRenderer::Framing& fr = renderer.framing();
+  if (fr.player) {
+    out << "player-box " << fr.playerMin.x << " " << fr.playerMin.y << " " << fr.playerMax.x << " "
+        << fr.playerMax.y << " hidden " << fr.hidden << "\n";
+    out << "faded " << fr.faded << "\n";
+  }
+  if (fr.opponent) {
+    out << "opponent-box " << fr.opponentMin.x << " " << fr.opponentMin.y << " " << fr.opponentMax.x << " "
+        << fr.opponentMax.y << "\n";
+  } else {
+    out << "opponent none\n";
+  }
   for (const std::string& f : layout.faults()) out << "fault " << f << "\n";
   return static_cast<bool>(out);
 }
