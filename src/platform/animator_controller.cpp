@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "platform/content_library.h"
 #include "platform/content_reader.h"
 #include "platform/content_tree.h"
 #include "platform/log.h"
@@ -15,48 +16,6 @@ namespace sf {
 namespace {
 
 using Ctl = AnimatorController;
-
-// Per World: a new run reads (and reports) every file afresh.
-struct ControllerCache {
-  std::unordered_map<std::string, std::shared_ptr<const Ctl>> byName;
-};
-
-// The controller format's reads, on the shared content reader.
-struct Reader {
-  ContentReader& in;
-
-  void expect(const ContentNode& n, const std::string& what) { in.expected(n, what); }
-  void onlyKeys(const ContentNode& n, std::initializer_list<std::string_view> keys, std::string_view what) {
-    in.onlyKeys(n, keys, what);
-  }
-  bool text(const ContentNode& n, const char* key, std::string& out) {
-    const ContentNode v = n[key];
-    if (!v || !v.isScalar() || v.text().empty()) {
-      expect(v ? v : n, std::string("a name for '") + key + "'");
-      return false;
-    }
-    out = v.text();
-    return true;
-  }
-  bool number(const ContentNode& v, float& out) {
-    if (ContentReader::read(v, out)) return true;
-    expect(v, "a number");
-    return false;
-  }
-  bool boolean(const ContentNode& v, bool& out) {
-    if (ContentReader::read(v, out)) return true;
-    expect(v, "true or false");
-    return false;
-  }
-  ContentNode list(const ContentNode& doc, const char* key) {
-    const ContentNode v = doc[key];
-    if (v && !v.isList()) {
-      expect(v, std::string("a list for '") + key + "'");
-      return ContentNode();
-    }
-    return v;
-  }
-};
 
 }  // namespace
 
@@ -74,13 +33,11 @@ int AnimatorController::findParam(std::string_view param) const {
   return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& reader,
-                                                                 const Registry* registry) {
-  Reader r{reader};
-  const ContentNode& doc = reader.document();
+std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& r, const Registry* registry) {
+  const ContentNode doc = r.document();
   auto ctl = std::make_shared<Ctl>();
   if (!doc.isMap()) {
-    r.expect(doc, "a map with 'parameters', 'states' and 'transitions'");
+    r.expected(doc, "a map with 'parameters', 'states' and 'transitions'");
     return nullptr;
   }
   r.onlyKeys(doc, {"parameters", "states", "transitions", "defaultState"}, "a controller");
@@ -88,18 +45,18 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
   if (const ContentNode params = r.list(doc, "parameters")) {
     for (const ContentNode& p : params) {
       if (!p.isMap()) {
-        r.expect(p, "a parameter {name, type, default}");
+        r.expected(p, "a parameter {name, type, default}");
         continue;
       }
       r.onlyKeys(p, {"name", "type", "default"}, "a parameter");
       Param param;
-      if (!r.text(p, "name", param.name)) continue;
+      if (!r.name(p, "name", param.name)) continue;
       if (ctl->findParam(param.name) >= 0) {
-        r.in.error(r.in.lineOf(p["name"]), "expected each parameter once, got \"" + param.name + "\" again");
+        r.error(r.lineOf(p["name"]), "expected each parameter once, got \"" + param.name + "\" again");
         continue;
       }
       std::string type;
-      if (!r.text(p, "type", type)) continue;
+      if (!r.name(p, "type", type)) continue;
       if (type == "bool") {
         param.type = ParamType::Bool;
       } else if (type == "int") {
@@ -109,7 +66,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
       } else if (type == "trigger") {
         param.type = ParamType::Trigger;
       } else {
-        r.expect(p["type"], "bool, int, float or trigger");
+        r.expected(p["type"], "bool, int, float or trigger");
         continue;
       }
       if (const ContentNode d = p["default"]) {
@@ -127,20 +84,20 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
 
   const ContentNode states = r.list(doc, "states");
   if (!states || states.size() == 0) {
-    r.expect(states ? states : doc, "a non-empty 'states' list");
+    r.expected(states ? states : doc, "a non-empty 'states' list");
     return nullptr;
   }
   // Names first, so that `next` and transitions may point forward.
   std::vector<ContentNode> stateNodes;
   for (const ContentNode& s : states) {
     if (!s.isMap()) {
-      r.expect(s, "a state {name, length, loop, next, events}");
+      r.expected(s, "a state {name, length, loop, next, events}");
       continue;
     }
     State st;
-    if (!r.text(s, "name", st.name)) continue;
+    if (!r.name(s, "name", st.name)) continue;
     if (ctl->findState(st.name) >= 0) {
-      r.in.error(r.in.lineOf(s["name"]), "expected each state once, got \"" + st.name + "\" again");
+      r.error(r.lineOf(s["name"]), "expected each state once, got \"" + st.name + "\" again");
       continue;
     }
     ctl->states.push_back(std::move(st));
@@ -155,7 +112,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
       float len = 1.0f;
       if (r.number(l, len)) {
         if (len < 0.0f) {
-          r.expect(l, "a length of 0 seconds or more");
+          r.expected(l, "a length of 0 seconds or more");
         } else {
           st.length = len;
         }
@@ -164,40 +121,40 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
     if (const ContentNode l = s["loop"]) r.boolean(l, st.loop);
     if (const ContentNode n = s["next"]) {
       st.next = n.isScalar() ? ctl->findState(n.text()) : -1;
-      if (st.next < 0) r.expect(n, "the name of a state for 'next'");
+      if (st.next < 0) r.expected(n, "the name of a state for 'next'");
     }
     if (const ContentNode events = r.list(s, "events")) {
       for (const ContentNode& e : events) {
         if (!e.isMap()) {
-          r.expect(e, "an event {time, op, arg}");
+          r.expected(e, "an event {time, op, arg}");
           continue;
         }
         r.onlyKeys(e, {"time", "op", "arg"}, "an event");
         Event ev;
         if (!e["time"] || !r.number(e["time"], ev.time)) {
-          if (!e["time"]) r.expect(e, "an event with a 'time'");
+          if (!e["time"]) r.expected(e, "an event with a 'time'");
           continue;
         }
         if (ev.time < 0.0f) {
-          r.expect(e["time"], "an event time of 0 or more");
+          r.expected(e["time"], "an event time of 0 or more");
           continue;
         }
         if (st.loop && st.length > 0.0f && ev.time >= st.length) {
-          r.expect(e["time"], "an event time below the length of a looping state");
+          r.expected(e["time"], "an event time below the length of a looping state");
           continue;
         }
-        if (!r.text(e, "op", ev.op)) continue;
+        if (!r.name(e, "op", ev.op)) continue;
         if (registry) {
           const bool known = std::any_of(registry->classes().begin(), registry->classes().end(),
                                          [&](const auto& cls) { return cls->op(ev.op) != nullptr; });
           if (!known) {
-            r.expect(e["op"], "an operation of a registered component");
+            r.expected(e["op"], "an operation of a registered component");
             continue;
           }
         }
         if (const ContentNode a = e["arg"]) {
           if (!a.isScalar()) {
-            r.expect(a, "a number, true/false or a text for 'arg'");
+            r.expected(a, "a number, true/false or a text for 'arg'");
             continue;
           }
           // The receivers are not known yet: each converts it to what it takes.
@@ -213,21 +170,21 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
   if (const ContentNode ts = r.list(doc, "transitions")) {
     for (const ContentNode& t : ts) {
       if (!t.isMap()) {
-        r.expect(t, "a transition {from, to, conditions}");
+        r.expected(t, "a transition {from, to, conditions}");
         continue;
       }
       r.onlyKeys(t, {"from", "to", "exitTime", "conditions"}, "a transition");
       Transition tr;
       std::string from, to;
-      if (!r.text(t, "from", from) || !r.text(t, "to", to)) continue;
+      if (!r.name(t, "from", from) || !r.name(t, "to", to)) continue;
       tr.from = from == "any" ? -1 : ctl->findState(from);
       if (from != "any" && tr.from < 0) {
-        r.expect(t["from"], "the name of a state or 'any'");
+        r.expected(t["from"], "the name of a state or 'any'");
         continue;
       }
       tr.to = ctl->findState(to);
       if (tr.to < 0) {
-        r.expect(t["to"], "the name of a state");
+        r.expected(t["to"], "the name of a state");
         continue;
       }
       if (const ContentNode x = t["exitTime"]) r.number(x, tr.exitTime);
@@ -235,27 +192,27 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
       if (const ContentNode cs = r.list(t, "conditions")) {
         for (const ContentNode& c : cs) {
           if (!c.isMap()) {
-            r.expect(c, "a condition {param, equals|greater|less}");
+            r.expected(c, "a condition {param, equals|greater|less}");
             good = false;
             continue;
           }
           r.onlyKeys(c, {"param", "equals", "greater", "less"}, "a condition");
           std::string pname;
-          if (!r.text(c, "param", pname)) {
+          if (!r.name(c, "param", pname)) {
             good = false;
             continue;
           }
           Condition cond;
           cond.param = ctl->findParam(pname);
           if (cond.param < 0) {
-            r.expect(c["param"], "a declared parameter");
+            r.expected(c["param"], "a declared parameter");
             good = false;
             continue;
           }
           const ParamType type = ctl->params[static_cast<std::size_t>(cond.param)].type;
           const int tests = int(bool(c["equals"])) + int(bool(c["greater"])) + int(bool(c["less"]));
           if (tests > 1) {
-            r.expect(c, "one of equals, greater or less");
+            r.expected(c, "one of equals, greater or less");
             good = false;
             continue;
           }
@@ -272,14 +229,14 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
             cond.compare = c["greater"] ? Compare::Greater : Compare::Less;
             const ContentNode v = c["greater"] ? c["greater"] : c["less"];
             if (type == ParamType::Bool || type == ParamType::Trigger) {
-              r.expect(c["param"], "a number parameter for greater or less");
+              r.expected(c["param"], "a number parameter for greater or less");
               good = false;
               continue;
             }
             good = r.number(v, cond.value) && good;
           }
           if (type == ParamType::Trigger && cond.compare == Compare::Equals && cond.value == 0.0f) {
-            r.expect(c["equals"], "a trigger condition testing that it is set (equals: true)");
+            r.expected(c["equals"], "a trigger condition testing that it is set (equals: true)");
             good = false;
             continue;
           }
@@ -297,7 +254,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
   if (const ContentNode d = doc["defaultState"]) {
     const int s = d.isScalar() ? ctl->findState(d.text()) : -1;
     if (s < 0) {
-      r.expect(d, "the name of a state for 'defaultState'");
+      r.expected(d, "the name of a state for 'defaultState'");
     } else {
       ctl->defaultState = s;
     }
@@ -306,21 +263,12 @@ std::shared_ptr<AnimatorController> AnimatorController::fromYaml(ContentReader& 
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(World& world, std::string_view name) {
-  const std::filesystem::path& dir = world.config().contentDir;
-  auto& cache = world.runState<ControllerCache>().byName;
-  if (auto it = cache.find(std::string(name)); it != cache.end()) return it->second;
-  std::shared_ptr<const Ctl>& slot = cache[std::string(name)];
-  if (!ContentReader::isPlainName(name)) {
-    world.log().error("animator controller: expected a plain name, got \"" + std::string(name) + "\"");
-    return slot;
-  }
-  const std::filesystem::path file = dir / "animators" / (std::string(name) + ".yaml");
-  ContentReader reader(world.log(), ContentReader::labelFor(file, dir));
-  if (!reader.parseFile(file)) return slot;
-  auto ctl = fromYaml(reader, &world.registry());
-  if (ctl) ctl->name = std::string(name);
-  slot = std::move(ctl);
-  return slot;
+  return ContentLibrary::of(world).get<const Ctl>(world, "animator controller", "animators", name,
+                                                  [&](ContentReader& reader) {
+                                                    auto ctl = fromYaml(reader, &world.registry());
+                                                    if (ctl) ctl->name = std::string(name);
+                                                    return ctl;
+                                                  });
 }
 
 }  // namespace sf

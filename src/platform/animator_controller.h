@@ -25,7 +25,7 @@ struct AnimatorController {
   struct Event {
     float time = 0.0f;
     std::string op;
-    Arg arg;
+    Value arg;
     int index = 0;  // among all events of the controller, for per-object receivers
   };
   struct State {

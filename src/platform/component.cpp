@@ -92,7 +92,7 @@ RoutineId Component::startRoutine(std::string_view operation) {
     world().log().error("operation '" + std::string(operation) + "' is not a routine");
     return 0;
   }
-  return op->call(*this, Arg{});
+  return op->call(*this, Value{});
 }
 
 void Component::stopRoutine(RoutineId id) { world().routines().stop(id); }

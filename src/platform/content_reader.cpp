@@ -89,22 +89,22 @@ std::string ContentReader::describe(const ContentNode& n) {
 }
 
 bool ContentReader::read(const ContentNode& n, bool& out) {
-  Arg a;
-  if (!n.isScalar() || !parseArg(n.scalar(), ArgKind::Bool, a)) return false;
+  Value a;
+  if (!n.isScalar() || !parseArg(n.scalar(), ValueKind::Bool, a)) return false;
   out = a.b;
   return true;
 }
 
 bool ContentReader::read(const ContentNode& n, int& out) {
-  Arg a;
-  if (!n.isScalar() || !parseArg(n.scalar(), ArgKind::Int, a)) return false;
+  Value a;
+  if (!n.isScalar() || !parseArg(n.scalar(), ValueKind::Int, a)) return false;
   out = a.i;
   return true;
 }
 
 bool ContentReader::read(const ContentNode& n, float& out) {
-  Arg a;
-  if (!n.isScalar() || !parseArg(n.scalar(), ArgKind::Float, a)) return false;
+  Value a;
+  if (!n.isScalar() || !parseArg(n.scalar(), ValueKind::Float, a)) return false;
   out = a.f;
   return true;
 }
@@ -119,14 +119,52 @@ bool ContentReader::readFloats(const ContentNode& n, std::size_t count, float* o
   return true;
 }
 
-bool ContentReader::readArg(const ContentNode& n, ArgKind kind, std::string_view what, Arg& out) {
+bool ContentReader::number(const ContentNode& n, float& out) {
+  if (read(n, out)) return true;
+  expected(n, "a number");
+  return false;
+}
+
+bool ContentReader::boolean(const ContentNode& n, bool& out) {
+  if (read(n, out)) return true;
+  expected(n, "true or false");
+  return false;
+}
+
+bool ContentReader::vector3(const ContentNode& n, std::string_view what, Vec3& out) {
+  if (readFloats(n, 3, &out.x)) return true;
+  expected(n, std::string(what) + " [x, y, z]");
+  return false;
+}
+
+bool ContentReader::name(const ContentNode& n, std::string_view key, std::string& out) {
+  const ContentNode v = n[key];
+  if (!v.isScalar() || v.scalar().empty()) {
+    expected(v ? v : n, "a name for '" + std::string(key) + "'");
+    return false;
+  }
+  out = v.text();
+  return true;
+}
+
+ContentNode ContentReader::list(const ContentNode& n, std::string_view key) {
+  const ContentNode v = n[key];
+  if (v.isNull()) return {};
+  if (!v.isList()) {
+    expected(v, "a list for '" + std::string(key) + "'");
+    return {};
+  }
+  return v;
+}
+
+bool ContentReader::readArg(const ContentNode& n, ValueKind kind, std::string_view what, Value& out) {
   if (n.isScalar() && parseArg(n.scalar(), kind, out)) return true;
-  if (kind == ArgKind::None) {
+  if (kind == ValueKind::None) {
     expected(n, "no argument for " + std::string(what));
-  } else if (kind == ArgKind::Object) {
+  } else if (kind == ValueKind::Object) {
     expected(n, "an object path for " + std::string(what));
   } else {
-    expected(n, std::string("an argument of type ") + argKindName(kind) + " for " + std::string(what));
+    expected(n, std::string("an argument of type ") + valueKindName(kind) + " for " + std::string(what));
   }
   return false;
 }

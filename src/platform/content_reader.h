@@ -53,10 +53,21 @@ class ContentReader {
   // A list of exactly `count` numbers (at most 4).
   static bool readFloats(const ContentNode& n, std::size_t count, float* out);
 
+  // The same, each mistake reported as "expected <what>".
+  bool number(const ContentNode& n, float& out);
+  bool boolean(const ContentNode& n, bool& out);
+  // [x, y, z]; reported as "expected <what> [x, y, z]".
+  bool vector3(const ContentNode& n, std::string_view what, Vec3& out);
+  // The non-empty text under `key` of the map `n`: "a name for 'key'".
+  bool name(const ContentNode& n, std::string_view key, std::string& out);
+  // The list under `key` of the map `n`; nothing when absent, null or
+  // reported as not a list.
+  ContentNode list(const ContentNode& n, std::string_view key);
+
   // The argument of an operation taking `kind`, from a scalar: an int, a
   // number, true/false, a text, or an object path (kept in `out.s`, resolved
   // by the caller). Reports a mismatch for `what` (Class.operation).
-  bool readArg(const ContentNode& n, ArgKind kind, std::string_view what, Arg& out);
+  bool readArg(const ContentNode& n, ValueKind kind, std::string_view what, Value& out);
 
   // Names of content files: letters, digits, '_', '-', '.' and spaces, not
   // starting with '.', at most 128 characters: never a path.

@@ -1,6 +1,7 @@
 #include "platform/reflect.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -9,19 +10,19 @@
 
 namespace sf {
 
-const char* argKindName(ArgKind k) {
+const char* valueKindName(ValueKind k) {
   switch (k) {
-    case ArgKind::None:
+    case ValueKind::None:
       return "none";
-    case ArgKind::Int:
+    case ValueKind::Int:
       return "int";
-    case ArgKind::Float:
+    case ValueKind::Float:
       return "float";
-    case ArgKind::String:
+    case ValueKind::String:
       return "text";
-    case ArgKind::Bool:
+    case ValueKind::Bool:
       return "bool";
-    case ArgKind::Object:
+    case ValueKind::Object:
       return "object";
   }
   return "?";
@@ -39,27 +40,27 @@ bool isObjectPath(std::string_view t) {
   return (!t.empty() && t.front() == '/') || t.starts_with("template:");
 }
 
-bool parseArg(std::string_view t, ArgKind kind, Arg& out) {
-  Arg a;
+bool parseArg(std::string_view t, ValueKind kind, Value& out) {
+  Value a;
   a.kind = kind;
   switch (kind) {
-    case ArgKind::None:
+    case ValueKind::None:
       return false;
-    case ArgKind::Int:
+    case ValueKind::Int:
       if (!wholeNumber(t, a.i)) return false;
       a.f = static_cast<float>(a.i);
       break;
-    case ArgKind::Float:
+    case ValueKind::Float:
       if (!parseFloat(t, a.f)) return false;
       break;
-    case ArgKind::Bool:
+    case ValueKind::Bool:
       if (t != "true" && t != "false") return false;
       a.b = t == "true";
       break;
-    case ArgKind::String:
+    case ValueKind::String:
       a.s = std::string(t);
       break;
-    case ArgKind::Object:
+    case ValueKind::Object:
       if (!isObjectPath(t)) return false;
       a.s = std::string(t);
       break;
@@ -68,35 +69,36 @@ bool parseArg(std::string_view t, ArgKind kind, Arg& out) {
   return true;
 }
 
-Arg guessArg(std::string_view t, bool quoted) {
-  Arg a;
-  if (!quoted && parseArg(t, ArgKind::Bool, a)) {
+Value guessArg(std::string_view t, bool quoted) {
+  Value a;
+  if (!quoted && parseArg(t, ValueKind::Bool, a)) {
     a.i = a.b ? 1 : 0;
     a.f = static_cast<float>(a.i);
-  } else if (!quoted && parseArg(t, ArgKind::Int, a)) {
+  } else if (!quoted && parseArg(t, ValueKind::Int, a)) {
     a.b = a.i != 0;
-  } else if (!quoted && parseArg(t, ArgKind::Float, a)) {
-    a.i = static_cast<int>(a.f);
+  } else if (!quoted && parseArg(t, ValueKind::Float, a)) {
+    // Beyond an int's range the int is its end, not an undefined cast.
+    a.i = a.f >= 2147483647.0f ? INT_MAX : a.f <= -2147483648.0f ? INT_MIN : static_cast<int>(a.f);
     a.b = a.f != 0.0f;
   } else {
-    parseArg(t, ArgKind::String, a);
+    parseArg(t, ValueKind::String, a);
   }
   return a;
 }
 
-RoutineId OpInfo::call(Component& c, const Arg& a) const {
+RoutineId OpInfo::call(Component& c, const Value& a) const {
   const ClassInfo* cls = c.classInfo();
   void* self = cls ? cls->self(&c) : nullptr;
   if (!self) return 0;
-  if (a.kind == arg || arg == ArgKind::None || arg == ArgKind::String || arg == ArgKind::Object) {
+  if (a.kind == arg || arg == ValueKind::None || arg == ValueKind::String || arg == ValueKind::Object) {
     return caller->call(c, self, a);
   }
   // Numbers convert between each other; anything else passes the default.
-  Arg conv = a;
-  const double v = a.kind == ArgKind::Int     ? a.i
-                   : a.kind == ArgKind::Float ? a.f
-                   : a.kind == ArgKind::Bool  ? (a.b ? 1.0 : 0.0)
-                                              : 0.0;
+  Value conv = a;
+  const double v = a.kind == ValueKind::Int     ? a.i
+                   : a.kind == ValueKind::Float ? a.f
+                   : a.kind == ValueKind::Bool  ? (a.b ? 1.0 : 0.0)
+                                                : 0.0;
   conv.i = static_cast<int>(std::lround(v));
   conv.f = static_cast<float>(v);
   conv.b = v != 0.0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,13 +27,96 @@ struct ClassInfo;
 class Registry;
 
 // What kind of value a reflected field holds.
-enum class Kind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Quat, Enum, Object, Component, List, Struct, Event };
+enum class Kind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Vec4,
+  Quat,
+  Enum,
+  Object,
+  Component,
+  List,
+  Struct,
+  Event
+};
 
+// One value the runtime passes around by name: the argument of an operation
+// called from a scene, an animation event, a cutscene or a playtest, and a
+// field's value as a playtest sets and checks it. Numbers fill i, f and b
+// alike when the receiver is not known, so that any receiver can take them.
+enum class ValueKind { None, Int, Float, String, Bool, Object };
+
+struct Value {
+  ValueKind kind = ValueKind::None;
+  int i = 0;
+  float f = 0.0f;
+  bool b = false;
+  std::string s;       // a text, or an object's path
+  Ref<SceneObject> o;  // an object; null with kind Object: no object
+  bool isNumber() const { return kind == ValueKind::Int || kind == ValueKind::Float; }
+  double number() const { return kind == ValueKind::Int ? i : kind == ValueKind::Float ? f : b ? 1.0 : 0.0; }
+  // As a script or a message writes it: 3, 2.5, true, "text", /Path, null.
+  std::string written() const;
+};
+
+const char* valueKindName(ValueKind k);
+
+// Reads a value of `kind` from its text, in the one way scene files,
+// cutscenes, animation events and playtests share: whole numbers and
+// decimals without the locale (finite only), true/false, any text, or an
+// object path "/Root/Child" or "template:NAME" (kept in `s`; the caller
+// resolves it). False when the text does not fit the kind.
+bool parseArg(std::string_view text, ValueKind kind, Value& out);
+// For a receiver not known in advance: the kind the text looks like (true or
+// false, a whole number, a decimal, else a text); a quoted text stays text.
+Value guessArg(std::string_view text, bool quoted);
+// A path as an object argument: "/Root/Child" or "template:NAME".
+bool isObjectPath(std::string_view text);
+
+class ContentNode;
+class ContentReader;
+class StateHasher;
+struct TypeInfo;
+
+// What reading a value from content needs besides the node: the file it is
+// in, and a place for what can only be resolved once the whole file is built.
+class ValueReader {
+ public:
+  virtual ContentReader& file() = 0;
+  // A reference to the object (or component) at `path`, set later.
+  virtual void reference(RefBase& slot, const TypeInfo& type, std::string_view path, int line) = 0;
+  // An event's calls, whose targets resolve later.
+  virtual void event(SceneEvent& event, const ContentNode& v, std::string_view what) = 0;
+
+ protected:
+  ~ValueReader() = default;
+};
+
+// A reflected type and what its values do: read themselves from content,
+// copy, hash, show their references, and pass through a Value. Made once
+// per type by Registry::typeOf.
 struct TypeInfo {
   Kind kind;
   std::string name;
   // Copies a value of this type (the references stay as they are).
   void (*assign)(void* dst, const void* src) = nullptr;
+  // Reads the value at `p` from `v`; a mistake is reported for `what`
+  // (Class.field[2].part) and leaves the value as it was.
+  void (*read)(const TypeInfo& t, void* p, const ContentNode& v, ValueReader& in,
+               std::string_view what) = nullptr;
+  // Adds the value to a state hash.
+  void (*hash)(const TypeInfo& t, const void* p, StateHasher& h) = nullptr;
+  // Calls `visit` on each reference the value holds, inside lists, records
+  // and event calls too; null for types that cannot hold one.
+  void (*visitRefs)(const TypeInfo& t, void* p, void (*visit)(RefBase&, void*), void* ctx) = nullptr;
+  // A plain value (bool, int, enum, float, text, reference) as a Value and
+  // back; null for the others. `put` is false when `v` does not fit.
+  void (*get)(const TypeInfo& t, const void* p, Value& out) = nullptr;
+  bool (*put)(const TypeInfo& t, void* p, const Value& v) = nullptr;
   // Enum
   int (*getEnum)(const void*) = nullptr;
   void (*setEnum)(void*, int) = nullptr;
@@ -51,32 +135,37 @@ struct TypeInfo {
   const ClassInfo* structInfo = nullptr;
 };
 
-// The argument of an operation called by name.
-enum class ArgKind { None, Int, Float, String, Bool, Object };
+// Reads a value of type `t` from content (TypeInfo::read), refusing the
+// append form anywhere but on an event.
+void readValue(const TypeInfo& t, void* p, const ContentNode& v, ValueReader& in, std::string_view what);
 
-struct Arg {
-  ArgKind kind = ArgKind::None;
-  int i = 0;
-  float f = 0.0f;
-  bool b = false;
-  std::string s;
-  Ref<SceneObject> o;
+// FNV-1a over the bytes of a state, the same on every platform.
+class StateHasher {
+ public:
+  void bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) {
+      h_ ^= b[i];
+      h_ *= 1099511628211ull;
+    }
+  }
+  void text(std::string_view s) {
+    bytes(s.data(), s.size());
+    bytes("", 1);
+  }
+  template <class T>
+  void pod(const T& v) {
+    bytes(&v, sizeof v);
+  }
+  // A count as 8 bytes, so 32-bit builds (the browser's) hash alike.
+  void count(std::size_t n) { pod(static_cast<std::uint64_t>(n)); }
+  // An object or a component by its object's path.
+  void ref(const Object* o);
+  std::uint64_t value() const { return h_; }
+
+ private:
+  std::uint64_t h_ = 1469598103934665603ull;
 };
-
-const char* argKindName(ArgKind k);
-
-// Reads the argument of an operation taking `kind` from its text, in the one
-// way scene files, cutscenes, animation events and playtests share: whole
-// numbers and decimals without the locale (finite only), true/false, any
-// text, or an object path "/Root/Child" or "template:NAME" (kept in `s`; the
-// caller resolves it). False when the text does not fit the kind.
-bool parseArg(std::string_view text, ArgKind kind, Arg& out);
-// For a receiver not known in advance: the kind the text looks like (true or
-// false, a whole number, a decimal, else a text); a quoted text stays text.
-// Numbers fill i, f and b alike, so any receiver can take them.
-Arg guessArg(std::string_view text, bool quoted);
-// A path as an object argument: "/Root/Child" or "template:NAME".
-bool isObjectPath(std::string_view text);
 
 namespace detail {
 struct FieldAccess {
@@ -85,8 +174,8 @@ struct FieldAccess {
 };
 template <class C, class M>
 struct FieldAccessImpl final : FieldAccess {
-  M C::* member;
-  explicit FieldAccessImpl(M C::* m) : member(m) {}
+  M C::*member;
+  explicit FieldAccessImpl(M C::*m) : member(m) {}
   void* address(void* owner) const override { return &(static_cast<C*>(owner)->*member); }
 };
 template <class... A>
@@ -100,7 +189,7 @@ struct FirstArg<A> {
 struct OpCaller {
   virtual ~OpCaller() = default;
   // The id of the routine it started, for operations returning one; else 0.
-  virtual RoutineId call(Component& c, void* self, const Arg& a) const = 0;
+  virtual RoutineId call(Component& c, void* self, const Value& a) const = 0;
   // Whether it calls the member function `fn` points at, of type `type`.
   virtual bool calls(const std::type_info& type, const void* fn) const = 0;
 };
@@ -116,13 +205,13 @@ struct FieldInfo {
 
 struct OpInfo {
   std::string name;
-  ArgKind arg = ArgKind::None;
+  ValueKind arg = ValueKind::None;
   bool returnsRoutine = false;
   std::unique_ptr<detail::OpCaller> caller;
   // Calls the operation; an argument of the wrong kind is converted where it
   // is a number, otherwise the default value is passed. Returns the id of the
   // routine it started (operations returning a routine), else 0.
-  RoutineId call(Component& c, const Arg& a) const;
+  RoutineId call(Component& c, const Value& a) const;
 };
 
 // The lifecycle hooks a component class overrides (bits of ClassInfo::hooks).
@@ -163,7 +252,9 @@ template <class T>
 class ClassBuilder;
 
 template <class T>
-concept Reflected = requires(ClassBuilder<T>& b) { T::reflect(b); };
+concept Reflected = requires(ClassBuilder<T>& b) {
+  T::reflect(b);
+};
 
 namespace detail {
 // Registry::typeOf, for the builder declared before the registry.
@@ -178,8 +269,7 @@ class ClassBuilder {
 
   // Fields declared in T or one of its bases.
   template <class M, class Owner>
-    requires std::is_base_of_v<Owner, T>
-  ClassBuilder& field(std::string name, M Owner::* member) {
+  requires std::is_base_of_v<Owner, T> ClassBuilder& field(std::string name, M Owner::*member) {
     FieldInfo f;
     f.name = std::move(name);
     f.type = &detail::typeIn<M>(registry_);
@@ -189,8 +279,8 @@ class ClassBuilder {
   }
 
   template <class R, class Owner, class... A>
-    requires std::is_base_of_v<Owner, T> && (sizeof...(A) <= 1)
-  ClassBuilder& op(std::string name, R (Owner::*fn)(A...)) {
+  requires std::is_base_of_v<Owner, T> &&
+      (sizeof...(A) <= 1) ClassBuilder& op(std::string name, R (Owner::*fn)(A...)) {
     OpInfo o;
     o.name = std::move(name);
     o.returnsRoutine = std::is_same_v<R, Routine>;
@@ -202,13 +292,19 @@ class ClassBuilder {
 
  private:
   template <class A>
-  static constexpr ArgKind argKindOf() {
-    if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>) return ArgKind::String;
-    else if constexpr (std::is_same_v<A, SceneObject*>) return ArgKind::Object;
-    else static_assert(sizeof(A) == 0, "operation argument must be int, float, bool, text or SceneObject*");
+  static constexpr ValueKind argKindOf() {
+    if constexpr (std::is_same_v<A, int>)
+      return ValueKind::Int;
+    else if constexpr (std::is_same_v<A, float>)
+      return ValueKind::Float;
+    else if constexpr (std::is_same_v<A, bool>)
+      return ValueKind::Bool;
+    else if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>)
+      return ValueKind::String;
+    else if constexpr (std::is_same_v<A, SceneObject*>)
+      return ValueKind::Object;
+    else
+      static_assert(sizeof(A) == 0, "operation argument must be int, float, bool, text or SceneObject*");
   }
 
   // Kept as declared (in T or a base), so code naming the member finds it.
@@ -216,7 +312,7 @@ class ClassBuilder {
   struct Caller final : detail::OpCaller {
     R (Owner::*fn)(A...);
     explicit Caller(R (Owner::*f)(A...)) : fn(f) {}
-    RoutineId call(Component& c, void* self, const Arg& a) const override;
+    RoutineId call(Component& c, void* self, const Value& a) const override;
     bool calls(const std::type_info& type, const void* f) const override {
       return type == typeid(fn) && *static_cast<decltype(fn) const*>(f) == fn;
     }
@@ -230,7 +326,7 @@ RoutineId startRoutineFor(Component& c, Routine r);
 
 template <class T>
 template <class R, class Owner, class... A>
-RoutineId ClassBuilder<T>::Caller<R, Owner, A...>::call(Component& c, void* self, const Arg& a) const {
+RoutineId ClassBuilder<T>::Caller<R, Owner, A...>::call(Component& c, void* self, const Value& a) const {
   T* obj = static_cast<T*>(self);
   auto run = [&](auto&&... args) -> RoutineId {
     if constexpr (std::is_same_v<R, Routine>) {
@@ -306,8 +402,7 @@ class Registry {
   // Registers T under its own class name, the name scenes bind to. A second
   // class of the same name, or T twice, is refused with std::logic_error.
   template <class T>
-    requires std::derived_from<T, Component> && Reflected<T>
-  ClassInfo& add() {
+  requires std::derived_from<T, Component> && Reflected<T> ClassInfo& add() {
     static_assert(!detail::className<T>().empty());
     auto info = std::make_unique<ClassInfo>();
     info->name = std::string(detail::className<T>());
@@ -370,6 +465,10 @@ template <class T>
 const TypeInfo& typeIn(Registry& r) {
   return r.typeOf<T>();
 }
+
+// Gives a type the operations of its kind (read, hash, references, Value),
+// once its kind, element or record are known.
+void setValueOps(TypeInfo& t);
 }  // namespace detail
 
 template <class T>
@@ -443,6 +542,7 @@ const TypeInfo& Registry::typeOf() {
   } else {
     static_assert(sizeof(T) == 0, "field type cannot be reflected");
   }
+  setValueOps(t);
   return *types_.emplace(typeid(T), std::make_unique<TypeInfo>(std::move(t))).first->second;
 }
 

@@ -21,9 +21,9 @@ void SceneEvent::invoke(SceneObject* carried) const {
     if (!target || !call.component || !call.operation) continue;
     Component* c = target->getComponent(*call.component);
     if (!c) continue;
-    if (call.arg.kind == ArgKind::None && call.operation->arg == ArgKind::Object && carried) {
-      Arg a;
-      a.kind = ArgKind::Object;
+    if (call.arg.kind == ValueKind::None && call.operation->arg == ValueKind::Object && carried) {
+      Value a;
+      a.kind = ValueKind::Object;
       a.o = carried;
       call.operation->call(*c, a);
     } else {

@@ -23,7 +23,7 @@ class SceneEvent {
     Ref<SceneObject> target;
     const ClassInfo* component = nullptr;
     const OpInfo* operation = nullptr;
-    Arg arg;  // kind None: no fixed argument
+    Value arg;  // kind None: no fixed argument
   };
   using Listener = std::function<void(SceneObject*)>;
 

@@ -18,24 +18,6 @@ namespace {
 // `{append: [...]}`: calls added to an event's list instead of replacing it.
 bool isAppend(const ContentNode& v) { return v.isMap() && v["append"]; }
 
-bool isObjectKey(std::string_view k) {
-  static constexpr std::array<std::string_view, 11> kKeys{"name",     "tag",      "layer",    "active",
-                                                          "position", "rotation", "scale",    "components",
-                                                          "children", "template", "overrides"};
-  return std::find(kKeys.begin(), kKeys.end(), k) != kKeys.end();
-}
-
-std::string describe(const ContentNode& n) { return ContentReader::describe(n); }
-
-template <class T>
-bool decode(const ContentNode& n, T& out) {
-  return ContentReader::read(n, out);
-}
-
-bool readFloats(const ContentNode& n, std::size_t count, float* out) {
-  return ContentReader::readFloats(n, count, out);
-}
-
 std::size_t countTree(const SceneObject& root) {
   std::size_t n = 0;
   std::vector<const SceneObject*> open{&root};
@@ -140,7 +122,7 @@ const ContentNode SceneLoader::objectList(std::string_view what) {
     return {};
   }
   if (!doc.isMap()) {
-    error(lineOf(doc), "expected a map with an 'objects' list, got " + describe(doc));
+    error(lineOf(doc), "expected a map with an 'objects' list, got " + ContentReader::describe(doc));
     return {};
   }
   for (const auto& kv : doc.pairs()) {
@@ -150,7 +132,7 @@ const ContentNode SceneLoader::objectList(std::string_view what) {
   const ContentNode objects = doc["objects"];
   if (!objects || objects.isNull()) return {};
   if (!objects.isList()) {
-    error(lineOf(objects), "expected a list of objects, got " + describe(objects));
+    error(lineOf(objects), "expected a list of objects, got " + ContentReader::describe(objects));
     return {};
   }
   return objects;
@@ -178,7 +160,7 @@ SceneObject* SceneLoader::buildTemplate() {
     return nullptr;
   }
   if (!doc.isMap()) {
-    error(lineOf(doc), "expected one object (a map), got " + describe(doc));
+    error(lineOf(doc), "expected one object (a map), got " + ContentReader::describe(doc));
     return nullptr;
   }
   const ContentNode name = doc["name"];
@@ -202,7 +184,7 @@ void SceneLoader::buildInclude(const ContentNode& n) {
   file_->onlyKeys(n, {"include", "roots"}, "an include");
   const ContentNode name = n["include"];
   if (!name.isScalar()) {
-    error(lineOf(name), "expected the name of a base in content/bases, got " + describe(name));
+    error(lineOf(name), "expected the name of a base in content/bases, got " + ContentReader::describe(name));
     return;
   }
   const std::string& base = name.text();
@@ -219,7 +201,8 @@ void SceneLoader::buildInclude(const ContentNode& n) {
   }
   ContentNode roots = n["roots"];
   if (roots && !roots.isNull() && !roots.isMap()) {
-    error(lineOf(roots), "expected the roots to amend by name (a map), got " + describe(roots));
+    error(lineOf(roots),
+          "expected the roots to amend by name (a map), got " + ContentReader::describe(roots));
     roots = ContentNode();
   }
   ContentReader* outer = file_;
@@ -270,8 +253,8 @@ void SceneLoader::buildInclude(const ContentNode& n) {
 void SceneLoader::amendRoot(const ContentNode& keys, SceneObject& root, std::string_view where) {
   if (keys.isNull()) return;
   if (!keys.isMap()) {
-    error(lineOf(keys),
-          "expected the keys of a template instance for " + std::string(where) + ", got " + describe(keys));
+    error(lineOf(keys), "expected the keys of a template instance for " + std::string(where) + ", got " +
+                            ContentReader::describe(keys));
     return;
   }
   file_->onlyKeys(
@@ -287,7 +270,7 @@ void SceneLoader::amendRoot(const ContentNode& keys, SceneObject& root, std::str
 SceneObject* SceneLoader::buildEntry(const ContentNode& n, SceneObject* parent) {
   lineOf(n);
   if (!n.isMap()) {
-    error(lineOf(n), "expected an object (a map with a name), got " + describe(n));
+    error(lineOf(n), "expected an object (a map with a name), got " + ContentReader::describe(n));
     return nullptr;
   }
   if (n["template"]) return buildInstance(n, parent);
@@ -295,7 +278,7 @@ SceneObject* SceneLoader::buildEntry(const ContentNode& n, SceneObject* parent) 
   const ContentNode nameNode = n["name"];
   std::string name = "Object";
   if (!nameNode || !nameNode.isScalar()) {
-    error(lineOf(nameNode ? nameNode : n), "expected a name, got " + describe(nameNode));
+    error(lineOf(nameNode ? nameNode : n), "expected a name, got " + ContentReader::describe(nameNode));
   } else {
     name = nameNode.text();
   }
@@ -306,15 +289,9 @@ SceneObject* SceneLoader::buildEntry(const ContentNode& n, SceneObject* parent) 
   SceneObject& o = factory_(name, parent);
   built_.emplace_back();
   built_.back().assign(&o);
-  for (const auto& kv : n.pairs()) {
-    const std::string& k = kv.key.text();
-    if (!isObjectKey(k) || k == "overrides") {
-      error(lineOf(kv.key),
-            "expected an object key (name, tag, layer, active, position, rotation, scale, "
-            "components, children, template), got \"" +
-                k + "\"");
-    }
-  }
+  file_->onlyKeys(
+      n, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
+      "an object");
   applyObjectKeys(n, o);
   if (const ContentNode c = n["components"]) buildComponents(c, o);
   if (const ContentNode c = n["children"]) buildChildren(c, o);
@@ -326,52 +303,52 @@ void SceneLoader::applyObjectKeys(const ContentNode& n, SceneObject& o) {
     if (v.isScalar() && v.text().find('/') == std::string::npos) {
       o.setName(v.text());
     } else {
-      error(lineOf(v), "expected a name without '/', got " + describe(v));
+      error(lineOf(v), "expected a name without '/', got " + ContentReader::describe(v));
     }
   }
   if (const ContentNode v = n["tag"]) {
     if (v.isScalar()) {
       o.setTag(v.text());
     } else {
-      error(lineOf(v), "expected a tag, got " + describe(v));
+      error(lineOf(v), "expected a tag, got " + ContentReader::describe(v));
     }
   }
   if (const ContentNode v = n["layer"]) {
     int layer = 0;
-    if (decode(v, layer) && layer >= 0 && layer < 32) {
+    if (ContentReader::read(v, layer) && layer >= 0 && layer < 32) {
       o.setLayer(layer);
     } else {
-      error(lineOf(v), "expected a layer 0..31, got " + describe(v));
+      error(lineOf(v), "expected a layer 0..31, got " + ContentReader::describe(v));
     }
   }
   if (const ContentNode v = n["active"]) {
     bool active = true;
-    if (decode(v, active)) {
+    if (ContentReader::read(v, active)) {
       o.setActive(active);
     } else {
-      error(lineOf(v), "expected true or false, got " + describe(v));
+      error(lineOf(v), "expected true or false, got " + ContentReader::describe(v));
     }
   }
   Vec3 tmp{0.0f};
   if (const ContentNode v = n["position"]) {
-    if (readFloats(v, 3, &tmp.x)) {
+    if (ContentReader::readFloats(v, 3, &tmp.x)) {
       o.transform().localPosition = tmp;
     } else {
-      error(lineOf(v), "expected a position [x, y, z], got " + describe(v));
+      error(lineOf(v), "expected a position [x, y, z], got " + ContentReader::describe(v));
     }
   }
   if (const ContentNode v = n["rotation"]) {
-    if (readFloats(v, 3, &tmp.x)) {
+    if (ContentReader::readFloats(v, 3, &tmp.x)) {
       o.transform().localRotation = quatFromEuler(tmp);
     } else {
-      error(lineOf(v), "expected a rotation in Euler degrees [x, y, z], got " + describe(v));
+      error(lineOf(v), "expected a rotation in Euler degrees [x, y, z], got " + ContentReader::describe(v));
     }
   }
   if (const ContentNode v = n["scale"]) {
-    if (readFloats(v, 3, &tmp.x)) {
+    if (ContentReader::readFloats(v, 3, &tmp.x)) {
       o.transform().localScale = tmp;
     } else {
-      error(lineOf(v), "expected a scale [x, y, z], got " + describe(v));
+      error(lineOf(v), "expected a scale [x, y, z], got " + ContentReader::describe(v));
     }
   }
 }
@@ -379,18 +356,18 @@ void SceneLoader::applyObjectKeys(const ContentNode& n, SceneObject& o) {
 void SceneLoader::buildComponents(const ContentNode& list, SceneObject& o) {
   if (list.isNull()) return;
   if (!list.isList()) {
-    error(lineOf(list), "expected a list of components, got " + describe(list));
+    error(lineOf(list), "expected a list of components, got " + ContentReader::describe(list));
     return;
   }
   for (const ContentNode& c : list) {
     lineOf(c);
     if (!c.isMap()) {
-      error(lineOf(c), "expected a component (a map with a type), got " + describe(c));
+      error(lineOf(c), "expected a component (a map with a type), got " + ContentReader::describe(c));
       continue;
     }
     const ContentNode type = c["type"];
     if (!type || !type.isScalar()) {
-      error(lineOf(type ? type : c), "expected a component type, got " + describe(type));
+      error(lineOf(type ? type : c), "expected a component type, got " + ContentReader::describe(type));
       continue;
     }
     const ClassInfo* cls = world_.registry().find(type.text());
@@ -402,10 +379,10 @@ void SceneLoader::buildComponents(const ContentNode& list, SceneObject& o) {
     Component& comp = o.addComponent(*cls);
     if (const ContentNode en = c["enabled"]) {
       bool e = true;
-      if (decode(en, e)) {
+      if (ContentReader::read(en, e)) {
         comp.setEnabled(e);
       } else {
-        error(lineOf(en), "expected true or false, got " + describe(en));
+        error(lineOf(en), "expected true or false, got " + ContentReader::describe(en));
       }
     }
     applyFields(c, comp, *cls, true);
@@ -415,7 +392,7 @@ void SceneLoader::buildComponents(const ContentNode& list, SceneObject& o) {
 void SceneLoader::buildChildren(const ContentNode& list, SceneObject& o) {
   if (list.isNull()) return;
   if (!list.isList()) {
-    error(lineOf(list), "expected a list of children, got " + describe(list));
+    error(lineOf(list), "expected a list of children, got " + ContentReader::describe(list));
     return;
   }
   for (const ContentNode& child : list) buildEntry(child, &o);
@@ -424,22 +401,23 @@ void SceneLoader::buildChildren(const ContentNode& list, SceneObject& o) {
 void SceneLoader::applyFields(const ContentNode& map, Component& c, const ClassInfo& cls, bool skipType) {
   if (map.isNull()) return;
   if (!map.isMap()) {
-    error(lineOf(map), "expected field values of " + cls.name + " (a map), got " + describe(map));
+    error(lineOf(map),
+          "expected field values of " + cls.name + " (a map), got " + ContentReader::describe(map));
     return;
   }
   for (const auto& kv : map.pairs()) {
-    const std::string& key = kv.key.text();
+    const std::string_view key = kv.key.scalar();
     if (skipType && (key == "type" || key == "enabled")) continue;
     lineOf(kv.key);
     const FieldInfo* f = cls.field(key);
     if (!f) {
-      error(lineOf(kv.key), "expected a field of " + cls.name + ", got \"" + key + "\"");
+      error(lineOf(kv.key), "expected a field of " + cls.name + ", got \"" + kv.key.text() + "\"");
       continue;
     }
     const Written field{&c, f};
     if (auto [at, fresh] = written_.try_emplace(field, layer_); !fresh) {
       if (at->second == layer_) {
-        error(lineOf(kv.key), "expected each field once, got " + cls.name + "." + key + " again");
+        error(lineOf(kv.key), "expected each field once, got " + cls.name + "." + f->name + " again");
         continue;
       }
       // A scene's value over its base's; appended calls keep the base's.
@@ -447,7 +425,7 @@ void SceneLoader::applyFields(const ContentNode& map, Component& c, const ClassI
       if (!isAppend(kv.value)) dropPending(field);
     }
     owner_ = field;
-    parseValue(*f->type, cls.addressOf(c, *f), kv.value, cls.name + "." + key);
+    readValue(*f->type, cls.addressOf(c, *f), kv.value, *this, cls.name + "." + f->name);
   }
 }
 
@@ -456,113 +434,14 @@ void SceneLoader::dropPending(const Written& field) {
   std::erase_if(calls_, [&](const PendingCall& c) { return c.owner == field; });
 }
 
-void SceneLoader::parseValue(const TypeInfo& t, void* p, const ContentNode& v, std::string_view what) {
-  const int line = lineOf(v);
-  auto bad = [&](std::string_view expected) {
-    error(line, "expected " + std::string(expected) + " for " + std::string(what) + ", got " + describe(v));
-  };
-  if (t.kind != Kind::Event && isAppend(v) && !(t.kind == Kind::Struct && t.structInfo->field("append"))) {
-    error(line, "expected append only on an event (a list of calls), got it on " + std::string(what));
-    return;
-  }
-  switch (t.kind) {
-    case Kind::Bool:
-      if (!decode(v, *static_cast<bool*>(p))) bad("true or false");
-      break;
-    case Kind::Int:
-      if (!decode(v, *static_cast<int*>(p))) bad("an int");
-      break;
-    case Kind::Float:
-      if (!decode(v, *static_cast<float*>(p))) bad("a number");
-      break;
-    case Kind::String:
-      if (v.isNull()) {
-        static_cast<std::string*>(p)->clear();
-      } else if (v.isScalar()) {
-        *static_cast<std::string*>(p) = v.text();
-      } else {
-        bad("a text");
-      }
-      break;
-    case Kind::Vec2:
-      if (!readFloats(v, 2, &static_cast<Vec2*>(p)->x)) bad("[x, y]");
-      break;
-    case Kind::Vec3:
-      if (!readFloats(v, 3, &static_cast<Vec3*>(p)->x)) bad("[x, y, z]");
-      break;
-    case Kind::Vec4: {
-      Vec4 c{0.0f, 0.0f, 0.0f, 1.0f};
-      if (readFloats(v, 4, &c.x) || readFloats(v, 3, &c.x)) {
-        *static_cast<Vec4*>(p) = c;
-      } else {
-        bad("a colour [r, g, b, a]");
-      }
-      break;
-    }
-    case Kind::Quat: {
-      Vec3 e{0.0f};
-      if (readFloats(v, 3, &e.x)) {
-        *static_cast<Quat*>(p) = quatFromEuler(e);
-      } else {
-        bad("a rotation in Euler degrees [x, y, z]");
-      }
-      break;
-    }
-    case Kind::Enum: {
-      int i = 0;
-      if (decode(v, i)) {
-        t.setEnum(p, i);
-      } else {
-        bad("an enum value (an int)");
-      }
-      break;
-    }
-    case Kind::Object:
-    case Kind::Component: {
-      RefBase* r = t.asRef(p);
-      if (v.isNull()) {
-        r->reset();
-      } else if (v.isScalar() && isObjectPath(v.text())) {
-        r->reset();
-        refs_.push_back({r, &t, v.text(), file_, line, owner_});
-      } else {
-        bad("an absolute path \"/Root/Child\", \"template:NAME\" or null");
-      }
-      break;
-    }
-    case Kind::List:
-      if (v.isNull()) {
-        t.listResize(p, 0);
-      } else if (v.isList()) {
-        t.listResize(p, v.size());
-        for (std::size_t i = 0; i < v.size(); ++i) {
-          parseValue(*t.element, t.listAt(p, i), v[i], std::string(what) + "[" + std::to_string(i) + "]");
-        }
-      } else {
-        bad("a list");
-      }
-      break;
-    case Kind::Struct:
-      if (v.isNull()) break;
-      if (!v.isMap()) {
-        bad("a record (a map)");
-        break;
-      }
-      for (const auto& kv : v.pairs()) {
-        const std::string& key = kv.key.text();
-        const FieldInfo* f = t.structInfo->field(key);
-        if (!f) {
-          error(lineOf(kv.key),
-                "expected a field of the record " + std::string(what) + ", got \"" + key + "\"");
-          continue;
-        }
-        parseValue(*f->type, f->address(p), kv.value, std::string(what) + "." + key);
-      }
-      break;
-    case Kind::Event:
-      parseEvent(*static_cast<SceneEvent*>(p), v, what);
-      break;
-  }
+ContentReader& SceneLoader::file() { return *file_; }
+
+void SceneLoader::reference(RefBase& slot, const TypeInfo& type, std::string_view path, int line) {
+  refs_.push_back({&slot, &type, std::string(path), file_, line, owner_});
+}
+
+void SceneLoader::event(SceneEvent& e, const ContentNode& v, std::string_view what) {
+  parseEvent(e, v, what);
 }
 
 void SceneLoader::parseEvent(SceneEvent& e, const ContentNode& given, std::string_view what) {
@@ -575,35 +454,31 @@ void SceneLoader::parseEvent(SceneEvent& e, const ContentNode& given, std::strin
   }
   if (v.isNull()) return;
   if (!v.isList()) {
-    error(lineOf(v), "expected a list of calls for " + std::string(what) + ", got " + describe(v));
+    error(lineOf(v),
+          "expected a list of calls for " + std::string(what) + ", got " + ContentReader::describe(v));
     return;
   }
   for (const ContentNode& c : v) {
     const int line = lineOf(c);
     if (!c.isMap()) {
-      error(line, "expected a call {target, component, op, arg}, got " + describe(c));
+      error(line, "expected a call {target, component, op, arg}, got " + ContentReader::describe(c));
       continue;
     }
     bool ok = true;
-    for (const auto& kv : c.pairs()) {
-      const std::string& k = kv.key.text();
-      if (k != "target" && k != "component" && k != "op" && k != "arg") {
-        error(lineOf(kv.key), "expected target, component, op or arg, got \"" + k + "\"");
-      }
-    }
+    file_->onlyKeys(c, {"target", "component", "op", "arg"}, "a call");
     const ContentNode target = c["target"];
     const ContentNode comp = c["component"];
     const ContentNode op = c["op"];
     const ContentNode arg = c["arg"];
     // A template's root may be called too: the data assets the scenes share.
     if (!target || !target.isScalar() || !isObjectPath(target.text())) {
-      error(lineOf(target ? target : c),
-            "expected a target path \"/Root/Child\" or \"template:NAME\", got " + describe(target));
+      error(lineOf(target ? target : c), "expected a target path \"/Root/Child\" or \"template:NAME\", got " +
+                                             ContentReader::describe(target));
       ok = false;
     }
     const ClassInfo* cls = nullptr;
     if (!comp || !comp.isScalar()) {
-      error(lineOf(comp ? comp : c), "expected a component type, got " + describe(comp));
+      error(lineOf(comp ? comp : c), "expected a component type, got " + ContentReader::describe(comp));
       ok = false;
     } else if (!(cls = world_.registry().find(comp.text()))) {
       error(lineOf(comp), "expected a registered component type, got \"" + comp.text() + "\"");
@@ -611,7 +486,7 @@ void SceneLoader::parseEvent(SceneEvent& e, const ContentNode& given, std::strin
     }
     const OpInfo* oi = nullptr;
     if (!op || !op.isScalar()) {
-      error(lineOf(op ? op : c), "expected an operation name, got " + describe(op));
+      error(lineOf(op ? op : c), "expected an operation name, got " + ContentReader::describe(op));
       ok = false;
     } else if (cls && !(oi = cls->op(op.text()))) {
       error(lineOf(op), "expected an operation of " + cls->name + ", got \"" + op.text() + "\"");
@@ -626,7 +501,7 @@ void SceneLoader::parseEvent(SceneEvent& e, const ContentNode& given, std::strin
     if (arg && !arg.isNull()) {
       // Never a call with a wrong argument.
       if (!reader_.readArg(arg, oi->arg, cls->name + "." + oi->name, call.arg)) continue;
-      if (call.arg.kind == ArgKind::Object) {
+      if (call.arg.kind == ValueKind::Object) {
         argPath = std::exchange(call.arg.s, {});
         hasArgPath = true;
       }
@@ -640,7 +515,7 @@ void SceneLoader::parseEvent(SceneEvent& e, const ContentNode& given, std::strin
 SceneObject* SceneLoader::buildInstance(const ContentNode& n, SceneObject* parent) {
   const ContentNode tname = n["template"];
   if (!tname.isScalar()) {
-    error(lineOf(tname), "expected a template name, got " + describe(tname));
+    error(lineOf(tname), "expected a template name, got " + ContentReader::describe(tname));
     return nullptr;
   }
   const std::string name = tname.text();
@@ -649,14 +524,10 @@ SceneObject* SceneLoader::buildInstance(const ContentNode& n, SceneObject* paren
     error(lineOf(tname), "expected a template in content/templates, got \"" + name + "\"");
     return nullptr;
   }
-  for (const auto& kv : n.pairs()) {
-    if (!isObjectKey(kv.key.text())) {
-      error(lineOf(kv.key),
-            "expected an instance key (template, name, tag, layer, active, position, rotation, "
-            "scale, overrides, components, children), got \"" +
-                kv.key.text() + "\"");
-    }
-  }
+  file_->onlyKeys(n,
+                  {"template", "name", "tag", "layer", "active", "position", "rotation", "scale", "overrides",
+                   "components", "children"},
+                  "an instance");
   if (!withinBudget(countTree(*tmpl), lineOf(tname))) return nullptr;
   SceneObject& root = copyTree(*tmpl, parent);
   applyObjectKeys(n, root);
@@ -670,7 +541,7 @@ void SceneLoader::applyOverrides(const ContentNode& map, SceneObject& root, std:
                                  const std::string& rootName) {
   if (map.isNull()) return;
   if (!map.isMap()) {
-    error(lineOf(map), "expected overrides by path (a map), got " + describe(map));
+    error(lineOf(map), "expected overrides by path (a map), got " + ContentReader::describe(map));
     return;
   }
   for (const auto& kv : map.pairs()) {
@@ -697,7 +568,8 @@ void SceneLoader::applyOverrides(const ContentNode& map, SceneObject& root, std:
       continue;
     }
     if (!kv.value.isMap()) {
-      error(lineOf(kv.value), "expected component field values by type (a map), got " + describe(kv.value));
+      error(lineOf(kv.value),
+            "expected component field values by type (a map), got " + ContentReader::describe(kv.value));
       continue;
     }
     for (const auto& ckv : kv.value.pairs()) {

@@ -32,7 +32,7 @@ class ContentReader;
 // built in its place as roots of the scene, each amended right after it is
 // built by the scene's `roots: {Name: {...}}` entry, which takes the keys of
 // a template instance. A value the scene gives replaces the base's.
-class SceneLoader {
+class SceneLoader : private ValueReader {
  public:
   // Makes a dormant object under `parent` (nullptr: a root of the context).
   using Factory = std::function<SceneObject&(std::string name, SceneObject* parent)>;
@@ -94,7 +94,9 @@ class SceneLoader {
   // the root's name as paths inside it are written ("/Root/Child").
   void applyOverrides(const ContentNode& map, SceneObject& root, std::string_view where,
                       const std::string& rootName);
-  void parseValue(const TypeInfo& t, void* p, const ContentNode& v, std::string_view what);
+  ContentReader& file() override;
+  void reference(RefBase& slot, const TypeInfo& type, std::string_view path, int line) override;
+  void event(SceneEvent& e, const ContentNode& v, std::string_view what) override;
   void parseEvent(SceneEvent& e, const ContentNode& v, std::string_view what);
   void dropPending(const Written& field);
   SceneObject& copyTree(const SceneObject& src, SceneObject* parent);

@@ -3,23 +3,17 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/content_library.h"
 #include "platform/content_reader.h"
 #include "platform/scene_loader.h"
 #include "platform/world.h"
 
 namespace sf {
 
-namespace {
-// Content names become file names, so only plain names are accepted.
-bool isPlainName(std::string_view n) { return ContentReader::isPlainName(n); }
-}  // namespace
-
 struct SceneManager::Impl {
   std::filesystem::path contentDir;
   std::vector<std::string> scenes;
   std::vector<std::string> additive;
-  std::unordered_map<std::string, SceneObject*> templates;  // nullptr: missing or broken
-  std::vector<std::string> templatesLoading;
   std::vector<std::unique_ptr<SceneObject>> templateObjects;
   int loadingDepth = 0;
   int errors = 0;  // of the load in progress, templates included
@@ -51,7 +45,7 @@ struct SceneManager::Impl {
   }
   // A base that scenes include, read afresh for each load.
   std::unique_ptr<ContentReader> base(std::string_view name, Log& log) const {
-    if (!isPlainName(name)) return nullptr;
+    if (!ContentReader::isPlainName(name)) return nullptr;
     const std::filesystem::path file = contentDir / "bases" / (std::string(name) + ".yaml");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
@@ -67,7 +61,6 @@ SceneManager::SceneManager(World& world) : impl_(std::make_unique<Impl>()), worl
 
 SceneManager::~SceneManager() {
   // Children before parents is not needed: objects hold no ownership of each other.
-  impl_->templates.clear();
   impl_->templateObjects.clear();
 }
 
@@ -92,7 +85,7 @@ bool SceneManager::loadBuildList(const std::filesystem::path& contentDir) {
       return;
     }
     for (const ContentNode& n : list) {
-      if (n.isScalar() && isPlainName(n.text())) {
+      if (n.isScalar() && ContentReader::isPlainName(n.text())) {
         out.push_back(n.text());
       } else {
         // Keeps the positions of the later scenes: they are build indices.
@@ -299,43 +292,27 @@ void SceneManager::endOfFrame() {
 // ---- templates ---------------------------------------------------------------
 
 const SceneObject* SceneManager::findTemplate(std::string_view name) {
-  if (auto it = impl_->templates.find(std::string(name)); it != impl_->templates.end()) return it->second;
-  if (!isPlainName(name)) {
-    world_.log().error("template name \"" + std::string(name) + "\" is not a plain name");
-    ++impl_->errors;
-    return nullptr;
-  }
-  auto& loading = impl_->templatesLoading;
-  if (std::find(loading.begin(), loading.end(), name) != loading.end()) {
-    world_.log().error("template \"" + std::string(name) + "\" contains itself");
-    ++impl_->errors;
-    return nullptr;
-  }
-  const std::filesystem::path file = impl_->contentDir / "templates" / (std::string(name) + ".yaml");
-  ContentReader reader(world_.log(), impl_->label(file));
-  SceneObject* root = nullptr;
-  if (reader.parseFile(file)) {
-    loading.emplace_back(name);
-    SceneLoader loader(
-        world_, reader,
-        [this](std::string n, SceneObject* parent) -> SceneObject& {
-          auto owned = std::make_unique<SceneObject>(world_, std::move(n));
-          SceneObject& o = *owned;
-          o.markTemplate();
-          o.setDormantRaw(true);
-          if (parent) parent->attachChild(o, parent->children().size());
-          impl_->templateObjects.push_back(std::move(owned));
-          return o;
-        },
-        [this](std::string_view n) { return findTemplate(n); });
-    root = loader.buildTemplate();
-    impl_->errors += loader.errorCount();
-    loading.pop_back();
-  } else {
-    ++impl_->errors;
-  }
-  impl_->templates[std::string(name)] = root;
-  return root;
+  const auto root = ContentLibrary::of(world_).get<const SceneObject>(
+      world_, "template", "templates", name,
+      [&](ContentReader& reader) -> std::shared_ptr<const SceneObject> {
+        SceneLoader loader(
+            world_, reader,
+            [this](std::string n, SceneObject* parent) -> SceneObject& {
+              auto owned = std::make_unique<SceneObject>(world_, std::move(n));
+              SceneObject& o = *owned;
+              o.markTemplate();
+              o.setDormantRaw(true);
+              if (parent) parent->attachChild(o, parent->children().size());
+              impl_->templateObjects.push_back(std::move(owned));
+              return o;
+            },
+            [this](std::string_view n) { return findTemplate(n); });
+        SceneObject* built = loader.buildTemplate();
+        // The scene manager owns the template's objects.
+        return built ? std::shared_ptr<const SceneObject>(built, [](const SceneObject*) {}) : nullptr;
+      },
+      &impl_->errors);
+  return root.get();
 }
 
 }  // namespace sf

@@ -50,7 +50,7 @@ bool Scheduler::isPending(const Component& c, std::string_view op) const {
 }
 
 void Scheduler::run(double now) {
-  static const Arg kNoArg;
+  static const Value kNoArg;
   // Entries added by the operations run here wait for the next pass: an
   // operation that invokes itself with no delay must not hang the frame.
   const std::uint64_t firstNew = seq_;

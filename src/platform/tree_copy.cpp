@@ -7,7 +7,6 @@
 #include "platform/component.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
-#include "platform/scene_event.h"
 #include "platform/scene_object.h"
 
 namespace sf {
@@ -16,39 +15,9 @@ namespace {
 
 using Remap = std::unordered_map<const Object*, Object*>;
 
-void remapRef(RefBase& r, const Remap& map) {
-  if (auto it = map.find(r.object()); it != map.end()) r.assign(it->second);
-}
-
-bool mayHoldRefs(Kind k) {
-  return k == Kind::Object || k == Kind::Component || k == Kind::List || k == Kind::Struct ||
-         k == Kind::Event;
-}
-
-void remapValue(const TypeInfo& t, void* p, const Remap& map) {
-  switch (t.kind) {
-    case Kind::Object:
-    case Kind::Component:
-      remapRef(*t.asRef(p), map);
-      break;
-    case Kind::List:
-      // Lists of plain values hold nothing to remap; skip the walk.
-      if (mayHoldRefs(t.element->kind)) {
-        for (std::size_t i = 0, n = t.listSize(p); i < n; ++i) remapValue(*t.element, t.listAt(p, i), map);
-      }
-      break;
-    case Kind::Struct:
-      for (const FieldInfo& f : t.structInfo->fields) remapValue(*f.type, f.address(p), map);
-      break;
-    case Kind::Event:
-      for (SceneEvent::Call& c : static_cast<SceneEvent*>(p)->calls()) {
-        remapRef(c.target, map);
-        remapRef(c.arg.o, map);
-      }
-      break;
-    default:
-      break;
-  }
+void remapRef(RefBase& r, void* map) {
+  const Remap& m = *static_cast<const Remap*>(map);
+  if (auto it = m.find(r.object()); it != m.end()) r.assign(it->second);
 }
 
 struct Copier {
@@ -92,7 +61,9 @@ SceneObject& TreeCopy::copy(const SceneObject& original, SceneObject* parent, co
   SceneObject& root = copier.copy(original, parent);
   for (Component* c : copier.made) {
     const ClassInfo& cls = *c->classInfo();
-    for (const FieldInfo& f : cls.fields) remapValue(*f.type, cls.addressOf(*c, f), copier.map);
+    for (const FieldInfo& f : cls.fields) {
+      if (f.type->visitRefs) f.type->visitRefs(*f.type, cls.addressOf(*c, f), &remapRef, &copier.map);
+    }
   }
   return root;
 }

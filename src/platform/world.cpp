@@ -325,7 +325,7 @@ Component* World::findObjectOfType(const ClassInfo& cls, bool includeInactive) c
   return nullptr;
 }
 
-int World::sendMessage(SceneObject& object, std::string_view operation, const Arg& arg) {
+int World::sendMessage(SceneObject& object, std::string_view operation, const Value& arg) {
   int n = 0;
   // By index over the components present now: a receiver may add more, and
   // removal waits for the end of the frame. No copy, so no allocation per hit.

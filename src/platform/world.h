@@ -110,7 +110,7 @@ class World {
 
   // Invoke an operation by name on every component of `object` that has it.
   // Returns how many received it; none is not an error.
-  int sendMessage(SceneObject& object, std::string_view operation, const Arg& arg = {});
+  int sendMessage(SceneObject& object, std::string_view operation, const Value& arg = {});
 
   // Frames run so far; used by routines waiting for the next frame.
   std::int64_t frame() const { return time_.frameCount; }

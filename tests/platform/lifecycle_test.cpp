@@ -203,7 +203,7 @@ TEST_F(CoreTest, InstantiateRemapsSceneEventTargetsAndArguments) {
   inner.target = &body;
   inner.component = probe;
   inner.operation = probe->op("ping");
-  inner.arg.kind = ArgKind::Object;
+  inner.arg.kind = ValueKind::Object;
   inner.arg.o = &root;
   SceneEvent::Call outer = inner;
   outer.target = &outside;

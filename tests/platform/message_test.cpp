@@ -7,8 +7,8 @@ namespace {
 TEST_F(CoreTest, SendMessageReachesEveryComponentWithTheOperation) {
   SceneObject& o = make("O", {"a", "b"});
   o.addComponent<Holder>();  // has no "ping"
-  Arg arg;
-  arg.kind = ArgKind::Int;
+  Value arg;
+  arg.kind = ValueKind::Int;
   arg.i = 4;
   EXPECT_EQ(world().sendMessage(o, "ping"), 2);
   EXPECT_EQ(world().sendMessage(o, "pingWith", arg), 2);

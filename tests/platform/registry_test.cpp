@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 
 #include "core_fixture.h"
@@ -60,6 +61,34 @@ TEST(Registry, RefusesAClassTwiceAndTwoClassesOfOneName) {
   EXPECT_THROW(r.add<one::Twin>(), std::logic_error);
   EXPECT_EQ(r.classes().size(), 1u);
   EXPECT_EQ(r.find("Twin")->type, std::type_index(typeid(one::Twin)));
+}
+
+// A word for a receiver not known in advance fills every number it can, and
+// one past an int's range gives the int's end (never an undefined cast).
+TEST(Registry, GuessedValuesFillEveryNumber) {
+  struct Case {
+    const char* text;
+    bool quoted;
+    ValueKind kind;
+    int i;
+    float f;
+    bool b;
+  } cases[] = {
+      {"true", false, ValueKind::Bool, 1, 1.0f, true},
+      {"7", false, ValueKind::Int, 7, 7.0f, true},
+      {"-2.5", false, ValueKind::Float, -2, -2.5f, true},
+      {"1e30", false, ValueKind::Float, INT_MAX, 1e30f, true},
+      {"-1e30", false, ValueKind::Float, INT_MIN, -1e30f, true},
+      {"7", true, ValueKind::String, 0, 0.0f, false},
+      {"word", false, ValueKind::String, 0, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    const Value v = guessArg(c.text, c.quoted);
+    EXPECT_EQ(v.kind, c.kind) << c.text;
+    EXPECT_EQ(v.i, c.i) << c.text;
+    EXPECT_EQ(v.f, c.f) << c.text;
+    EXPECT_EQ(v.b, c.b) << c.text;
+  }
 }
 
 }  // namespace

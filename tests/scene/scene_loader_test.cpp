@@ -184,7 +184,9 @@ TEST_F(Fixture, ContentErrorsNameFileAndLine) {
       {14, "expected a registered component type, got \"Nope\""},
       {15, "expected an object at path \"/Missing\""},
       {16, "expected no argument for Probe.hit, got \"3\""},
-      {18, "expected an object key"},
+      {18,
+       "expected name, tag, layer, active, position, rotation, scale, components or children in an object, "
+       "got \"bogus\""},
       {19, "expected a template in content/templates, got \"no_such_template\""},
       {23, "expected an enum value (an int) for Probe.mode, got \"1.5\""},
       {24, "expected true or false for Probe.flag, got \"maybe\""},
@@ -263,7 +265,9 @@ TEST_F(Fixture, IncludeErrorsNameFileAndLine) {
       {"scenes/bad_include", 14, "expected append in Probe.onHit, got \"extra\""},
       {"scenes/bad_include", 15, "expected the name of a base in content/bases, got a list of 1"},
       {"bases/broken", 3, "expected valid YAML"},
-      {"scenes/bad_include", 19, "expected an object key"},
+      {"scenes/bad_include", 19,
+       "expected name, tag, layer, active, position, rotation, scale, components or children in an object, "
+       "got \"include\""},
   };
   for (const auto& c : cases) {
     const std::string want = std::string(c.file) + ".yaml:" + std::to_string(c.line) + ": " + c.text;

@@ -26,21 +26,6 @@ enum class Cmp { Eq, Ne, Lt, Gt, Le, Ge };
 const char* cmpName(Cmp c);
 // Equality within eps; the ordered tests give eps the benefit of the doubt.
 bool compareNumbers(Cmp cmp, double v, double want, double eps);
-std::string fmtFloat(double v);
-
-// A word of a script as written: an int, a float, true/false, null, a
-// double-quoted text or an object path.
-struct Value {
-  enum class Type { Int, Float, Bool, Text, Null } type = Type::Null;
-  std::int64_t i = 0;
-  double f = 0.0;
-  bool b = false;
-  std::string s;
-  bool quoted = false;
-  double number() const { return type == Type::Int ? static_cast<double>(i) : f; }
-  bool isInt32() const { return type == Type::Int && i >= INT32_MIN && i <= INT32_MAX; }
-  std::string written() const { return type == Type::Int ? std::to_string(i) : fmtFloat(f); }
-};
 
 // An object named by its path "/Root/Child", or "@Type": the one active
 // object carrying that component.

@@ -10,6 +10,7 @@
 #include "app/runner/state_hash.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
+#include "platform/number_text.h"
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
 #include "platform/ui.h"
@@ -26,12 +27,10 @@ bool parseInt(const std::string& s, std::int64_t& v) {
   return ec == std::errc{} && p == e && !s.empty();
 }
 
-bool parseFloat(const std::string& s, double& v) {
-  if (s.empty()) return false;
-  std::istringstream in(s);
-  in.imbue(std::locale::classic());
-  in >> v;
-  return !in.fail() && in.eof() && std::isfinite(v);
+// A number for a message: whole ones as ints, the rest as the float they are.
+std::string numberText(double v) {
+  if (std::abs(v) < 9e15 && v == std::floor(v)) return std::to_string(static_cast<long long>(v));
+  return shortestDecimal(static_cast<float>(v));
 }
 
 // A command that runs a function with what its parse captured.
@@ -51,11 +50,11 @@ std::unique_ptr<Command> act(F f) {
 
 std::string vecText(Vec3 v) {
   std::string s(1, '(');
-  s += fmtFloat(v.x);
+  s += shortestDecimal(v.x);
   s += ", ";
-  s += fmtFloat(v.y);
+  s += shortestDecimal(v.y);
   s += ", ";
-  s += fmtFloat(v.z);
+  s += shortestDecimal(v.z);
   s += ')';
   return s;
 }
@@ -123,30 +122,28 @@ bool fieldRef(Parser& p, std::size_t i, FieldRef& f) {
   }
 }
 
-// Whether `v` can be compared with or written to the field.
-bool fits(Parser& p, const FieldRef& f, const Value& v, bool ordered) {
-  const Kind k = f.field->type->kind;
-  const bool number = v.type == Value::Type::Int || v.type == Value::Type::Float;
+// Whether `v` can be compared with or written to the field; a path in
+// quotes names an object too.
+bool fits(Parser& p, const FieldRef& f, Value& v, bool ordered) {
   bool ok = false;
-  switch (k) {
+  switch (f.field->type->kind) {
     case Kind::Bool:
-      ok = v.type == Value::Type::Bool && !ordered;
+      ok = v.kind == ValueKind::Bool && !ordered;
       break;
     case Kind::Int:
     case Kind::Enum:
-      ok = v.isInt32() || (ordered && number);
+      ok = v.kind == ValueKind::Int || (ordered && v.isNumber());
       break;
     case Kind::Float:
-      ok = number;
+      ok = v.isNumber();
       break;
     case Kind::String:
-      ok = v.type == Value::Type::Text && v.quoted && !ordered;
+      ok = v.kind == ValueKind::String && !ordered;
       break;
     case Kind::Object:
     case Kind::Component:
-      ok = (v.type == Value::Type::Null ||
-            (v.type == Value::Type::Text && !v.s.empty() && v.s.front() == '/')) &&
-           !ordered;
+      if (v.kind == ValueKind::String && v.s.starts_with('/')) v.kind = ValueKind::Object;
+      ok = v.kind == ValueKind::Object && !ordered;
       break;
     default:
       break;
@@ -180,20 +177,20 @@ Vec3 readPart(const SceneObject& o, FieldRef::Part part) {
 std::unique_ptr<Command> pref(Parser& p) {
   Value v;
   if (!p.value(2, v)) return nullptr;
-  if (v.type != Value::Type::Int && v.type != Value::Type::Float) {
+  if (!v.isNumber()) {
     p.bad("expected an int or a float, got \"" + p.word(2) + "\"");
     return nullptr;
   }
   // The profile holds 32-bit ints: a wider number would be stored wrapped.
-  if (v.type == Value::Type::Int && !v.isInt32()) {
+  if (std::int64_t wide = 0; parseInt(p.word(2), wide) && v.kind != ValueKind::Int) {
     p.bad("expected an int from -2147483648 to 2147483647, got " + p.word(2));
     return nullptr;
   }
   return act([key = p.word(1), v](Run& r) {
-    if (v.type == Value::Type::Int) {
-      r.world().prefs().setInt(key, static_cast<int>(v.i));
+    if (v.kind == ValueKind::Int) {
+      r.world().prefs().setInt(key, v.i);
     } else {
-      r.world().prefs().setFloat(key, static_cast<float>(v.f));
+      r.world().prefs().setFloat(key, v.f);
     }
   });
 }
@@ -327,7 +324,7 @@ std::unique_ptr<Command> ad(Parser& p) {
   return act([cls, op](Run& r) {
     Component* service = r.world().findObjectOfType(*cls, true);
     if (!service) return r.fail("an AdService in the scene", "none");
-    op->call(*service, Arg{});
+    op->call(*service, Value{});
   });
 }
 
@@ -440,40 +437,40 @@ std::unique_ptr<Command> call(Parser& p) {
     p.bad("expected an operation of " + cls->name + ", got \"" + p.word(3) + "\"");
     return nullptr;
   }
-  const ArgKind want = op->arg;
-  Arg arg;
+  const ValueKind want = op->arg;
+  Value arg;
   if (p.argc() == 4) {
     const std::string& w = p.word(4);
     const bool q = p.quoted(4);
     // Texts are quoted; an object argument may be null; the rest parse by kind.
-    const bool ok = want == ArgKind::String ? q && parseArg(w, want, arg)
-                    : want == ArgKind::Object
+    const bool ok = want == ValueKind::String ? q && parseArg(w, want, arg)
+                    : want == ValueKind::Object
                         ? (!q && w == "null") || (w.starts_with('/') && parseArg(w, want, arg))
                         : !q && parseArg(w, want, arg);
     if (!ok) {
-      p.bad(std::string("expected ") + (want == ArgKind::None ? "no argument" : argKindName(want)) + " for " +
-            cls->name + "." + op->name + ", got \"" + w + "\"");
+      p.bad(std::string("expected ") + (want == ValueKind::None ? "no argument" : valueKindName(want)) +
+            " for " + cls->name + "." + op->name + ", got \"" + w + "\"");
       return nullptr;
     }
-    if (want == ArgKind::Object && w == "null") {
-      arg = Arg{};
-      arg.kind = ArgKind::Object;
+    if (want == ValueKind::Object && w == "null") {
+      arg = Value{};
+      arg.kind = ValueKind::Object;
     }
-  } else if (want != ArgKind::None && want != ArgKind::Object) {
-    p.bad(std::string("expected an argument of type ") + argKindName(want) + " for " + cls->name + "." +
+  } else if (want != ValueKind::None && want != ValueKind::Object) {
+    p.bad(std::string("expected an argument of type ") + valueKindName(want) + " for " + cls->name + "." +
           op->name + ", got none");
     return nullptr;
   }
   return act([t, cls, op, arg](Run& r) {
     Component* c = r.componentOf(t, *cls);
     if (!c) return;
-    if (arg.kind != ArgKind::Object || arg.s.empty()) {
+    if (arg.kind != ValueKind::Object || arg.s.empty()) {
       op->call(*c, arg);
       return;
     }
     SceneObject* o = r.world().find(arg.s);
     if (!o) return r.fail("an object at " + arg.s, "none");
-    Arg withObject = arg;
+    Value withObject = arg;
     withObject.o = o;
     op->call(*c, withObject);
   });
@@ -514,45 +511,14 @@ std::unique_ptr<Command> set(Parser& p) {
   return act([t, f, v](Run& r) {
     Component* comp = r.componentOf(t, *f.cls);
     if (!comp) return;
-    void* at = addressIn(*comp, f);
     const TypeInfo& type = *f.field->type;
-    switch (type.kind) {
-      case Kind::Bool:
-        *static_cast<bool*>(at) = v.b;
-        break;
-      case Kind::Int:
-        *static_cast<int*>(at) = static_cast<int>(v.i);
-        break;
-      case Kind::Enum:
-        type.setEnum(at, static_cast<int>(v.i));
-        break;
-      case Kind::Float:
-        *static_cast<float*>(at) = static_cast<float>(v.f);
-        break;
-      case Kind::String:
-        *static_cast<std::string*>(at) = v.s;
-        break;
-      case Kind::Object:
-      case Kind::Component: {
-        RefBase* ref = type.asRef(at);
-        if (v.type == Value::Type::Null) {
-          ref->reset();
-          break;
-        }
-        SceneObject* o = r.world().find(v.s);
-        if (!o) return r.fail("an object at " + v.s, "none");
-        if (type.kind == Kind::Object) {
-          ref->assign(o);
-        } else if (Component* target = type.findOn(*o)) {
-          ref->assign(target);
-        } else {
-          return r.fail("a component of the field's type on " + v.s, "none");
-        }
-        break;
-      }
-      default:
-        break;
+    Value put = v;
+    if (put.kind == ValueKind::Object && !put.s.empty()) {
+      put.o = r.world().find(put.s);
+      if (!put.o) return r.fail("an object at " + put.s, "none");
     }
+    if (!type.put(type, addressIn(*comp, f), put))
+      r.fail("a component of the field's type on " + put.s, "none");
   });
 }
 
@@ -615,48 +581,19 @@ std::unique_ptr<Command> expect(Parser& p) {
   return act([t, f, cmp, v](Run& r) {
     Component* comp = r.componentOf(t, *f.cls);
     if (!comp) return;
-    void* at = addressIn(*comp, f);
     const TypeInfo& type = *f.field->type;
-    const std::string what = t.path + " " + f.name() + " " + cmpName(cmp) + " ";
-    switch (type.kind) {
-      case Kind::Bool: {
-        const bool got = *static_cast<bool*>(at);
-        if ((got == v.b) != (cmp == Cmp::Eq)) r.fail(what + (v.b ? "true" : "false"), got ? "true" : "false");
-        break;
-      }
-      case Kind::Int:
-      case Kind::Enum:
-      case Kind::Float: {
-        const double got = type.kind == Kind::Int    ? *static_cast<int*>(at)
-                           : type.kind == Kind::Enum ? type.getEnum(at)
-                                                     : static_cast<double>(*static_cast<float*>(at));
-        const double want = v.number();
-        if (!compareNumbers(cmp, got, want, 1e-4 * std::max(1.0, std::abs(want)))) {
-          r.fail(what + v.written(), fmtFloat(got));
-        }
-        break;
-      }
-      case Kind::String: {
-        const std::string& got = *static_cast<std::string*>(at);
-        if ((got == v.s) != (cmp == Cmp::Eq)) r.fail(what + "\"" + v.s + "\"", "\"" + got + "\"");
-        break;
-      }
-      case Kind::Object:
-      case Kind::Component: {
-        const Object* o = type.asRef(at)->object();
-        std::string got = "null";
-        if (auto* so = dynamic_cast<const SceneObject*>(o)) {
-          got = so->path();
-        } else if (auto* co = dynamic_cast<const Component*>(o)) {
-          got = co->object().path();
-        }
-        const std::string want = v.type == Value::Type::Null ? "null" : v.s;
-        if ((got == want) != (cmp == Cmp::Eq)) r.fail(what + want, got);
-        break;
-      }
-      default:
-        break;
+    Value got;
+    type.get(type, addressIn(*comp, f), got);
+    bool holds = false;
+    if (got.isNumber()) {
+      const double want = v.number();
+      holds = compareNumbers(cmp, got.number(), want, 1e-4 * std::max(1.0, std::abs(want)));
+    } else {
+      // Texts, truth values and references by path ("" for none).
+      const bool same = got.kind == ValueKind::Bool ? got.b == v.b : got.s == v.s;
+      holds = same == (cmp == Cmp::Eq);
     }
+    if (!holds) r.fail(t.path + " " + f.name() + " " + cmpName(cmp) + " " + v.written(), got.written());
   });
 }
 
@@ -664,19 +601,19 @@ std::unique_ptr<Command> expectPref(Parser& p) {
   Cmp cmp = Cmp::Eq;
   Value v;
   if (!p.comparison(2, cmp) || !p.value(3, v)) return nullptr;
-  if (v.type != Value::Type::Int && v.type != Value::Type::Float) {
+  if (!v.isNumber()) {
     p.bad("expected an int or a float, got \"" + p.word(3) + "\"");
     return nullptr;
   }
   return act([key = p.word(1), cmp, v](Run& r) {
     const Prefs& prefs = r.world().prefs();
-    const bool isInt = v.type == Value::Type::Int;
+    const bool isInt = v.kind == ValueKind::Int;
     const double got = isInt ? prefs.getInt(key) : static_cast<double>(prefs.getFloat(key));
     const double want = v.number();
     const double eps = isInt ? 0.0 : 1e-4 * std::max(1.0, std::abs(want));
     if (!compareNumbers(cmp, got, want, eps)) {
       r.fail("pref \"" + key + "\" " + cmpName(cmp) + " " + v.written(),
-             prefs.hasKey(key) ? fmtFloat(got) : "absent (reads " + fmtFloat(got) + ")");
+             prefs.hasKey(key) ? numberText(got) : "absent (reads " + numberText(got) + ")");
     }
   });
 }
@@ -755,7 +692,7 @@ std::unique_ptr<Command> expectAudio(Parser& p) {
   Value count;
   const bool counted = p.argc() > 1;
   if (counted) {
-    if (p.argc() != 3 || !p.comparison(2, cmp) || !p.value(3, count) || count.type != Value::Type::Int) {
+    if (p.argc() != 3 || !p.comparison(2, cmp) || !p.value(3, count) || count.kind != ValueKind::Int) {
       p.bad("expected expect-audio \"<clip>\" <op> <count>, got \"" + p.text() + "\"");
       return nullptr;
     }
@@ -786,7 +723,7 @@ std::unique_ptr<Command> expectCount(Parser& p) {
   Cmp cmp = Cmp::Eq;
   Value v;
   if (!p.comparison(2, cmp) || !p.value(3, v)) return nullptr;
-  if (v.type != Value::Type::Int) {
+  if (v.kind != ValueKind::Int) {
     p.bad("expected a count, got \"" + p.word(3) + "\"");
     return nullptr;
   }
@@ -820,7 +757,7 @@ std::unique_ptr<Command> expectDevice(Parser& p) {
   Cmp cmp = Cmp::Eq;
   Value v;
   if (!p.comparison(2, cmp) || !p.value(3, v)) return nullptr;
-  if (v.type != Value::Type::Int && v.type != Value::Type::Float) {
+  if (!v.isNumber()) {
     p.bad("expected an int or a float, got \"" + p.word(3) + "\"");
     return nullptr;
   }
@@ -833,7 +770,7 @@ std::unique_ptr<Command> expectDevice(Parser& p) {
                                               : static_cast<double>(d.openedLinks().size());
     const double want = v.number();
     if (!compareNumbers(cmp, got, want, 1e-4 * std::max(1.0, std::abs(want)))) {
-      r.fail("device " + what + " " + cmpName(cmp) + " " + v.written(), fmtFloat(got));
+      r.fail("device " + what + " " + cmpName(cmp) + " " + v.written(), numberText(got));
     }
   });
 }
@@ -932,13 +869,6 @@ bool compareNumbers(Cmp cmp, double v, double want, double eps) {
   return false;
 }
 
-std::string fmtFloat(double v) {
-  std::ostringstream o;
-  o.imbue(std::locale::classic());
-  o << v;
-  return o.str();
-}
-
 // ---- parsing --------------------------------------------------------------------
 
 std::string Parser::text() const {
@@ -957,26 +887,22 @@ bool Parser::bad(const std::string& what) {
 
 bool Parser::value(std::size_t i, Value& v) {
   const std::string& s = words_[i];
-  v = Value{};
+  std::int64_t wide = 0;
   if (quoted_[i]) {
-    v.type = Value::Type::Text;
-    v.s = s;
-    v.quoted = true;
-  } else if (s == "true" || s == "false") {
-    v.type = Value::Type::Bool;
-    v.b = s == "true";
-  } else if (s == "null") {
-    v.type = Value::Type::Null;
-  } else if (parseInt(s, v.i)) {
-    v.type = Value::Type::Int;
-    v.f = static_cast<double>(v.i);
-  } else if (parseFloat(s, v.f)) {
-    v.type = Value::Type::Float;
-  } else if (!s.empty() && s.front() == '/') {
-    v.type = Value::Type::Text;  // an object path
-    v.s = s;
+    v = guessArg(s, true);
+  } else if (s == "null" || s.starts_with('/')) {
+    v = Value{};
+    v.kind = ValueKind::Object;
+    if (s != "null") v.s = s;
+  } else if (parseInt(s, wide) && (wide < INT32_MIN || wide > INT32_MAX)) {
+    // Wider than an int field holds: a number to compare, never an int to store.
+    v = Value{};
+    v.kind = ValueKind::Float;
+    v.f = static_cast<float>(wide);
   } else {
-    return bad("expected an int, a float, true/false, null or a double-quoted text, got \"" + s + "\"");
+    v = guessArg(s, false);
+    if (v.kind == ValueKind::String)
+      return bad("expected an int, a float, true/false, null or a double-quoted text, got \"" + s + "\"");
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include "app/runner/game.h"
 #include "app/runner/playtest_command.h"
 #include "platform/audio.h"
+#include "platform/number_text.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -189,9 +190,9 @@ PlaytestRunner::Status PlaytestRunner::tick(Game& game) {
       if (t == lastTime_) {
         if (++stalled_ >= kStalledFrames) {
           Running(*this, game, *cmds_[pc_ - 1])
-              .fail(playtest::fmtFloat(waitedSeconds_) + " scaled seconds to pass",
+              .fail(shortestDecimal(static_cast<float>(waitedSeconds_)) + " scaled seconds to pass",
                     "time stopped for " + std::to_string(kStalledFrames) + " frames (time scale " +
-                        playtest::fmtFloat(w.time().timeScale) + ")");
+                        shortestDecimal(w.time().timeScale) + ")");
           return status_;
         }
       } else {

@@ -1,10 +1,10 @@
 #include "app/runner/session_recorder.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "app/runner/game.h"
 #include "app/runner/state_hash.h"
+#include "platform/number_text.h"
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
@@ -16,12 +16,9 @@ namespace {
 // Exactly the float written, read back by the runner; a float keeps its point
 // so that `pref` stores it as a float again.
 std::string number(float v) {
-  std::ostringstream o;
-  o.imbue(std::locale::classic());
-  o.precision(9);
-  o << v;
-  std::string s = o.str();
-  if (s.find_first_of(".en") == std::string::npos) s += ".0";
+  if (v == 0.0f && std::signbit(v)) return "-0.0";
+  std::string s = shortestDecimal(v);
+  if (std::isfinite(v) && s.find('.') == std::string::npos) s += ".0";
   return s;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "platform/content_library.h"
 #include "platform/content_reader.h"
 #include "platform/content_tree.h"
 #include "platform/packages/CameraController.h"
@@ -28,23 +29,13 @@ struct Cutscene {
     int line = 0;
     const ClassInfo* component = nullptr;
     const OpInfo* op = nullptr;
-    Arg arg;
+    Value arg;
   };
   std::string label;
   float duration = 0.0f;
   std::vector<Pose> poses;
   std::vector<Event> events;
 };
-
-struct CutsceneCache {
-  std::unordered_map<std::string, std::shared_ptr<const Cutscene>> byName;
-};
-
-bool readVec3(ContentReader& in, const ContentNode& n, const char* what, Vec3& out) {
-  if (ContentReader::readFloats(n, 3, &out.x)) return true;
-  in.expected(n, std::string(what) + " [x, y, z]");
-  return false;
-}
 
 std::shared_ptr<const Cutscene> readCutscene(ContentReader& in, const Registry& registry) {
   auto cs = std::make_shared<Cutscene>();
@@ -58,15 +49,7 @@ std::shared_ptr<const Cutscene> readCutscene(ContentReader& in, const Registry& 
   if (const ContentNode d = doc["duration"]; d && !ContentReader::read(d, cs->duration)) {
     in.expected(d, "a duration in seconds");
   }
-  auto list = [&](const char* key) {
-    const ContentNode v = doc[key];
-    if (v && !v.isNull() && !v.isList()) {
-      in.expected(v, std::string("a list of ") + key);
-      return ContentNode();
-    }
-    return v;
-  };
-  for (const ContentNode& p : list("poses")) {
+  for (const ContentNode& p : in.list(doc, "poses")) {
     if (!p.isMap()) {
       in.expected(p, "a pose {time, position, lookAt or rotation}");
       continue;
@@ -77,19 +60,19 @@ std::shared_ptr<const Cutscene> readCutscene(ContentReader& in, const Registry& 
       in.expected(t, "a time in seconds");
       continue;
     }
-    if (const ContentNode v = p["position"]; v && !readVec3(in, v, "a position", pose.position)) continue;
+    if (const ContentNode v = p["position"]; v && !in.vector3(v, "a position", pose.position)) continue;
     Vec3 v3{0.0f};
     if (const ContentNode v = p["lookAt"]) {
-      if (!readVec3(in, v, "a point to look at", v3)) continue;
+      if (!in.vector3(v, "a point to look at", v3)) continue;
       const Vec3 dir = v3 - pose.position;
       if (glm::length(dir) > 1e-4f) pose.rotation = lookRotation(glm::normalize(dir));
     } else if (const ContentNode r = p["rotation"]) {
-      if (!readVec3(in, r, "a rotation in Euler degrees", v3)) continue;
+      if (!in.vector3(r, "a rotation in Euler degrees", v3)) continue;
       pose.rotation = quatFromEuler(v3);
     }
     cs->poses.push_back(pose);
   }
-  for (const ContentNode& e : list("events")) {
+  for (const ContentNode& e : in.list(doc, "events")) {
     if (!e.isMap()) {
       in.expected(e, "an event {time, target, component, op, arg}");
       continue;
@@ -134,18 +117,9 @@ std::shared_ptr<const Cutscene> readCutscene(ContentReader& in, const Registry& 
 
 // Null when the name is not plain or the file cannot be read (reported once per World).
 std::shared_ptr<const Cutscene> loadCutscene(World& world, const std::string& name) {
-  auto& cache = world.runState<CutsceneCache>().byName;
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
-  std::shared_ptr<const Cutscene>& slot = cache[name];
-  if (!ContentReader::isPlainName(name)) {
-    world.log().error("cutscene: expected a plain name, got \"" + name + "\"");
-    return slot;
-  }
-  const std::filesystem::path dir = world.config().contentDir;
-  const std::filesystem::path file = dir / "cutscenes" / (name + ".yaml");
-  ContentReader reader(world.log(), ContentReader::labelFor(file, dir));
-  if (reader.parseFile(file)) slot = readCutscene(reader, world.registry());
-  return slot;
+  return ContentLibrary::of(world).get<const Cutscene>(
+      world, "cutscene", "cutscenes", name,
+      [&](ContentReader& reader) { return readCutscene(reader, world.registry()); });
 }
 
 }  // namespace
