@@ -160,7 +160,7 @@ BENCHMARK(BM_AllocationsCoreFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_AllocationsScene(benchmark::State& state, const char* scene) {
   Setup s(true);
-  if (!s.world->scenes().loadSceneFile(contentDir() / "scenes" / (std::string(scene) + ".yaml"))) {
+  if (!s.world->scenes().loadSceneFile(bench::sceneFile(scene))) {
     state.SkipWithError("scene did not load");
     return;
   }
@@ -176,7 +176,7 @@ BENCHMARK_CAPTURE(BM_AllocationsScene, arena, "arena")->Unit(benchmark::kMicrose
 // sensors each frame.
 void BM_AllocationsArenaRunning(benchmark::State& state) {
   Setup s(true);
-  if (!s.world->scenes().loadSceneFile(contentDir() / "scenes" / "arena.yaml")) {
+  if (!s.world->scenes().loadSceneFile(bench::sceneFile("arena"))) {
     state.SkipWithError("scene did not load");
     return;
   }

@@ -13,6 +13,10 @@ namespace sf {
 struct SceneManager::Impl {
   std::filesystem::path contentDir;
   std::vector<std::string> scenes;
+  // The folder of each scene past the shipped ones (test fixtures); the
+  // shipped scenes are in contentDir/scenes.
+  std::vector<std::filesystem::path> fixtureFolders;
+  std::size_t shipped = 0;
   std::vector<std::string> additive;
   std::vector<std::unique_ptr<SceneObject>> templateObjects;
   int loadingDepth = 0;
@@ -40,8 +44,10 @@ struct SceneManager::Impl {
     if (!reader->parseFile(file)) return nullptr;
     return reader;
   }
-  std::filesystem::path sceneFile(const std::string& name) const {
-    return contentDir / "scenes" / (name + ".yaml");
+  std::filesystem::path sceneFile(std::size_t index) const {
+    const std::filesystem::path folder =
+        index < shipped ? contentDir / "scenes" : fixtureFolders[index - shipped];
+    return folder / (scenes[index] + ".yaml");
   }
   // A base that scenes include, read afresh for each load.
   std::unique_ptr<ContentReader> base(std::string_view name, Log& log) const {
@@ -67,6 +73,7 @@ SceneManager::~SceneManager() {
 bool SceneManager::loadBuildList(const std::filesystem::path& contentDir) {
   impl_->contentDir = contentDir;
   impl_->scenes.clear();
+  impl_->fixtureFolders.clear();
   impl_->additive.clear();
   const std::filesystem::path file = contentDir / "build.yaml";
   ContentReader reader(world_.log(), impl_->label(file));
@@ -96,6 +103,29 @@ bool SceneManager::loadBuildList(const std::filesystem::path& contentDir) {
   };
   readList("scenes", impl_->scenes);
   readList("additive", impl_->additive);
+  impl_->shipped = impl_->scenes.size();
+  return reader.errorCount() == 0;
+}
+
+bool SceneManager::addFixtureScenes(const std::filesystem::path& folder) {
+  const std::filesystem::path file = folder / "build.yaml";
+  ContentReader reader(world_.log(), file.string());
+  if (!reader.parseFile(file)) return false;
+  const ContentNode& doc = reader.document();
+  const ContentNode list = doc.isMap() ? doc["scenes"] : ContentNode{};
+  if (!list || !list.isList()) {
+    reader.expected(doc, "a map with a 'scenes' list");
+    return false;
+  }
+  reader.onlyKeys(doc, {"scenes"}, "the fixture list");
+  for (const ContentNode& n : list) {
+    if (n.isScalar() && isPlainName(n.text()) && buildIndexOf(n.text()) < 0) {
+      impl_->scenes.push_back(n.text());
+      impl_->fixtureFolders.push_back(folder);
+    } else {
+      reader.expected(n, "a scene name (letters, digits, _ - .) not in the build list");
+    }
+  }
   return reader.errorCount() == 0;
 }
 
@@ -196,7 +226,7 @@ bool SceneManager::loadScene(int buildIndex) {
     world_.log().error("loadScene: build index " + std::to_string(buildIndex) + " is not in the build list");
     return false;
   }
-  return request(buildIndex, impl_->sceneFile(impl_->scenes[static_cast<std::size_t>(buildIndex)]));
+  return request(buildIndex, impl_->sceneFile(static_cast<std::size_t>(buildIndex)));
 }
 
 bool SceneManager::loadSceneFile(const std::filesystem::path& file) { return request(-1, file); }
@@ -215,7 +245,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
   }
   impl_->pending = Impl::Pending::Async;
   impl_->pendingIndex = buildIndex;
-  impl_->pendingFile = impl_->sceneFile(impl_->scenes[static_cast<std::size_t>(buildIndex)]);
+  impl_->pendingFile = impl_->sceneFile(static_cast<std::size_t>(buildIndex));
   impl_->pendingReader.reset();
   impl_->asyncParsed = false;
   impl_->handle = h;
@@ -224,17 +254,16 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
 
 bool SceneManager::loadAdditive(std::string_view name) {
   const auto& a = impl_->additive;
-  const auto& s = impl_->scenes;
-  const std::string* found = nullptr;
-  if (auto it = std::find(a.begin(), a.end(), name); it != a.end() && !name.empty()) found = &*it;
-  if (!found) {
-    if (auto it = std::find(s.begin(), s.end(), name); it != s.end() && !name.empty()) found = &*it;
+  if (auto it = std::find(a.begin(), a.end(), name); it != a.end() && !name.empty()) {
+    return build(impl_->contentDir / "scenes" / (*it + ".yaml"), true, *it);
   }
-  if (!found) {
+  const int index = buildIndexOf(name);
+  if (index < 0) {
     world_.log().error("loadAdditive: \"" + std::string(name) + "\" is not in the build list");
     return false;
   }
-  return build(impl_->sceneFile(*found), true, *found);
+  const std::string& found = impl_->scenes[static_cast<std::size_t>(index)];
+  return build(impl_->sceneFile(static_cast<std::size_t>(index)), true, found);
 }
 
 bool SceneManager::unloadAdditive(std::string_view name) {

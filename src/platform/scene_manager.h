@@ -38,6 +38,10 @@ class SceneManager {
 
   // Reads content/build.yaml; errors go to the log with file:line.
   bool loadBuildList(const std::filesystem::path& contentDir);
+  // Test scenes that the game does not ship: FOLDER/build.yaml lists scenes
+  // of FOLDER ("scenes: [demo, ...]"), which follow the shipped ones in the
+  // build list (the next build indices) and use the content's templates.
+  bool addFixtureScenes(const std::filesystem::path& folder);
   int buildCount() const;
   // -1 when the name is not in the build list.
   int buildIndexOf(std::string_view name) const;

@@ -287,6 +287,7 @@ TEST_F(LevelTest, CashControls) {
 TEST_F(LevelTest, CreatedLoadsTheEnvironmentAndShowsTheFade) {
   renew(shippedConfig());
   ASSERT_TRUE(world->scenes().loadBuildList(shippedContent()));
+  ASSERT_TRUE(world->scenes().addFixtureScenes(fixtureScenes()));
   SceneObject& o = obj("Game");
   auto& g = o.addComponent<shooterGameController>();
   g.isLoad = true;

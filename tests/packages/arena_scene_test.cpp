@@ -36,12 +36,14 @@ class ArenaSceneTest : public test::GameTest {
  protected:
   ArenaSceneTest() : GameTest(test::shippedConfig()) {
     world->scenes().loadBuildList(test::shippedContent());
+    world->scenes().addFixtureScenes(test::fixtureScenes());
   }
 };
 
 TEST_F(ArenaSceneTest, LoadsCleanWithEveryTemplateWired) {
   ASSERT_TRUE(world->scenes().loadScene(world->scenes().buildIndexOf("arena")));
-  EXPECT_EQ(world->scenes().buildIndexOf("arena"), 15);
+  // A test scene, after the shipped ones.
+  EXPECT_EQ(world->scenes().buildIndexOf("arena"), 16);
   frames(2);
   EXPECT_EQ(world->scenes().lastErrorCount(), 0);
   EXPECT_EQ(world->log().errorCount(), 0u) << errors(world->log());
@@ -66,7 +68,7 @@ TEST_F(ArenaSceneTest, LoadsCleanWithEveryTemplateWired) {
 }
 
 TEST_F(ArenaSceneTest, PlayerClimbsAStepAndStopsAtAWall) {
-  ASSERT_TRUE(world->scenes().loadScene(15));
+  ASSERT_TRUE(world->scenes().loadScene(world->scenes().buildIndexOf("arena")));
   frames(1);
   SceneObject* player = world->find("/Player");
   ASSERT_TRUE(player);
@@ -91,7 +93,7 @@ namespace sf {
 namespace {
 
 TEST_F(ArenaSceneTest, CutsceneTakesTheCameraAndHandsItBack) {
-  ASSERT_TRUE(world->scenes().loadScene(15));
+  ASSERT_TRUE(world->scenes().loadScene(world->scenes().buildIndexOf("arena")));
   frames(2);
   auto* cam = world->findObjectOfType<OrbitCamera>();
   auto* intro = world->find("/Arena/Intro")->getComponent<CutscenePlayer>();
@@ -118,7 +120,7 @@ TEST_F(ArenaSceneTest, CutsceneTakesTheCameraAndHandsItBack) {
 }
 
 TEST_F(ArenaSceneTest, OrbitCameraTakesUpWrittenStateAndDrag) {
-  ASSERT_TRUE(world->scenes().loadScene(15));
+  ASSERT_TRUE(world->scenes().loadScene(world->scenes().buildIndexOf("arena")));
   frames(1);
   auto* cam = world->findObjectOfType<OrbitCamera>();
   cam->followSharpness = 0.0f;
@@ -142,7 +144,7 @@ TEST_F(ArenaSceneTest, OrbitCameraTakesUpWrittenStateAndDrag) {
 }
 
 TEST_F(ArenaSceneTest, PopupsArePooledAndExpire) {
-  ASSERT_TRUE(world->scenes().loadScene(15));
+  ASSERT_TRUE(world->scenes().loadScene(world->scenes().buildIndexOf("arena")));
   frames(1);
   auto* ft = FloatingText::instance(*world);
   ASSERT_NE(ft, nullptr);
@@ -163,7 +165,7 @@ namespace sf {
 namespace {
 
 TEST_F(ArenaSceneTest, JumpLeavesTheGroundAndRollCostsStamina) {
-  ASSERT_TRUE(world->scenes().loadScene(15));
+  ASSERT_TRUE(world->scenes().loadScene(world->scenes().buildIndexOf("arena")));
   frames(2);
   SceneObject* player = world->find("/Player");
   auto* pc = player->getComponent<PlayerController>();
@@ -193,7 +195,7 @@ TEST_F(ArenaSceneTest, JumpLeavesTheGroundAndRollCostsStamina) {
 // The player's moves play their states by the animator's numbers, read
 // again when another controller (or none) takes over.
 TEST_F(ArenaSceneTest, PlayerStatesFollowTheAnimatorsController) {
-  ASSERT_TRUE(world->scenes().loadScene(15));
+  ASSERT_TRUE(world->scenes().loadScene(world->scenes().buildIndexOf("arena")));
   frames(2);
   SceneObject* player = world->find("/Player");
   auto* anim = player->getComponent<Animator>();
@@ -226,7 +228,7 @@ TEST_F(ArenaSceneTest, PlayerStatesFollowTheAnimatorsController) {
 }
 
 TEST_F(ArenaSceneTest, CompanionFindsAndFollowsThePlayer) {
-  ASSERT_TRUE(world->scenes().loadScene(15));
+  ASSERT_TRUE(world->scenes().loadScene(world->scenes().buildIndexOf("arena")));
   const SceneObject* tpl = world->scenes().findTemplate("companion");
   ASSERT_NE(tpl, nullptr);
   SceneObject& buddy = world->instantiate(*tpl, Vec3{8.0f, 0.0f, 8.0f}, Quat{1.0f, 0.0f, 0.0f, 0.0f});
@@ -245,7 +247,7 @@ TEST_F(ArenaSceneTest, CompanionFindsAndFollowsThePlayer) {
 }
 
 TEST_F(ArenaSceneTest, MarkersFollowTrackedObjectsOnScreen) {
-  ASSERT_TRUE(world->scenes().loadScene(15));
+  ASSERT_TRUE(world->scenes().loadScene(world->scenes().buildIndexOf("arena")));
   frames(2);
   auto* markers = world->findObjectOfType<MarkerManager>();
   ASSERT_NE(markers, nullptr);

@@ -88,6 +88,7 @@ TEST_P(Determinism, SceneEndsInItsCommittedState) {
   o.scene = row.scene;
   o.seed = row.seed;
   o.headlessScript = "determinism.play";
+  o.fixturesDir = fs::path(SF_TEST_FIXTURES) / "scenes";
   // Recorded as it runs, so that a new process can play it again.
   SessionRecorder rec;
   ASSERT_TRUE(rec.open(dir / "again.play"));
@@ -104,7 +105,8 @@ TEST_P(Determinism, SceneEndsInItsCommittedState) {
 
   const std::string cmd = "env ASAN_OPTIONS=detect_leaks=0 '" + std::string(SF_BINARY) + "' --headless '" +
                           (dir / "again.play").string() + "' --profile '" + (dir / "there").string() +
-                          "' >'" + (dir / "out.txt").string() + "' 2>&1";
+                          "' --fixtures '" + o.fixturesDir.string() + "' >'" + (dir / "out.txt").string() +
+                          "' 2>&1";
   const int status = std::system(cmd.c_str());
   std::stringstream out;
   out << std::ifstream(dir / "out.txt").rdbuf();

@@ -31,6 +31,7 @@ AppOptions options(const fs::path& profile, const std::string& scene, std::uint6
   o.scene = scene;
   o.seed = seed;
   o.headlessScript = "session.play";
+  o.fixturesDir = fs::path(SF_TEST_FIXTURES) / "scenes";
   return o;
 }
 
@@ -77,7 +78,7 @@ TEST(Record, ASessionReplaysHeadlessToTheSameState) {
   text << std::ifstream(file).rdbuf();
   const std::string script = text.str();
   for (const char* line : {"clear-profile\n", "pref cash 2500\n", "pref cameraDistance 4.75\n",
-                           "relaunch 15 11\n", "input attack down\n", "look 3.25 -1.5\n", "expect-hash 0x"}) {
+                           "relaunch 16 11\n", "input attack down\n", "look 3.25 -1.5\n", "expect-hash 0x"}) {
     EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
   }
   std::string message;

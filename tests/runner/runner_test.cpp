@@ -55,7 +55,8 @@ GameRun runGame(const std::vector<std::string>& args, const fs::path& dir) {
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  std::vector<std::string> all{SF_BINARY};
+  // The test scenes (demo among them) follow the shipped build list.
+  std::vector<std::string> all{SF_BINARY, "--fixtures", (fs::path(SF_TEST_FIXTURES) / "scenes").string()};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
@@ -98,7 +99,7 @@ TEST_P(ExitCodes, OfTheBuiltGame) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ExitCodes,
     ::testing::Values(
-        ScriptCase{"pass", "# comment\nscene 14\nframes 2\nexpect /Counter EventCounter.value == 0\n", 0,
+        ScriptCase{"pass", "# comment\nscene 15\nframes 2\nexpect /Counter EventCounter.value == 0\n", 0,
                    "passed"},
         ScriptCase{"fail_expect", "scene demo\n\nexpect /Counter EventCounter.value > 3\n", 1,
                    "fail_expect.play:3: expected /Counter EventCounter.value > 3, got 0"},
@@ -178,10 +179,10 @@ TEST(Runner, MissingScriptIsABadScript) {
 
 TEST(Runner, SceneOptionPicksTheFirstScene) {
   const fs::path dir = scratch("scene_option");
-  std::ofstream(dir / "by_name.play") << "expect-scene 14\nexpect-text /Canvas/Title \"Demo\"\n";
+  std::ofstream(dir / "by_name.play") << "expect-scene 15\nexpect-text /Canvas/Title \"Demo\"\n";
   std::ofstream(dir / "unknown.play")
       << "expect-scene 0\nexpect-log \"--scene nowhere is not in the build list\"\n";
-  for (const char* scene : {"demo", "14"}) {
+  for (const char* scene : {"demo", "15"}) {
     const GameRun r = runGame(
         {"--headless", (dir / "by_name.play").string(), "--scene", scene, "--profile", (dir / "p").string()},
         dir);
@@ -238,6 +239,7 @@ AppOptions options(const fs::path& profile, std::uint64_t seed = 1) {
   o.profileDir = profile;
   o.seed = seed;
   o.headlessScript = "inline.play";
+  o.fixturesDir = fs::path(SF_TEST_FIXTURES) / "scenes";
   return o;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/runner/game.h"
 #include "platform/scene_manager.h"
@@ -13,7 +14,8 @@ namespace {
 // error: a misspelt name in a scene file shows up here, not in play.
 TEST(Content, EverySceneAndTemplateLoadsCleanly) {
   AppOptions o;
-  o.headlessScript = "content.play";  // headless, profile in memory
+  o.headlessScript = "content.play";                                   // headless, profile in memory
+  o.fixturesDir = std::filesystem::path(SF_TEST_FIXTURES) / "scenes";  // the test scenes too
   auto game = makeGame(o);
   World& w = game->world();
   SceneManager& s = w.scenes();
@@ -33,6 +35,35 @@ TEST(Content, EverySceneAndTemplateLoadsCleanly) {
     EXPECT_NE(s.findTemplate(e.path().stem().string()), nullptr) << e.path();
     EXPECT_EQ(static_cast<long>(w.log().errorCount()), before) << e.path();
   }
+}
+
+// The game ships no test scene: the engine's (demo, arena, marker_trials)
+// come only with the tests, after the shipped build list, from their folder.
+TEST(Content, TestScenesFollowTheShippedListOnlyWhereATestAddsThem) {
+  AppOptions o;
+  o.headlessScript = "content.play";
+  auto shipped = makeGame(o);
+  SceneManager& s = shipped->world().scenes();
+  const int count = s.buildCount();
+  for (const char* fixture : {"demo", "arena", "marker_trials"})
+    EXPECT_EQ(s.buildIndexOf(fixture), -1) << fixture;
+  EXPECT_EQ(s.buildIndexOf("shield_yard"), count - 1);
+
+  o.fixturesDir = std::filesystem::path(SF_TEST_FIXTURES) / "scenes";
+  auto tests = makeGame(o);
+  SceneManager& t = tests->world().scenes();
+  EXPECT_EQ(t.buildIndexOf("demo"), count);
+  EXPECT_EQ(t.buildIndexOf("marker_trials"), count + 2);
+  ASSERT_TRUE(t.loadScene(count));
+  EXPECT_EQ(t.activeSceneName(), "demo");
+  // A name the shipped list already holds is refused, not shadowed.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sf_fixture_twice";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "build.yaml") << "scenes: [level1, extra_one]\n";
+  EXPECT_FALSE(t.addFixtureScenes(dir));
+  EXPECT_EQ(t.buildIndexOf("level1"), 1);
+  EXPECT_EQ(t.buildIndexOf("extra_one"), count + 3);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ inline std::filesystem::path shippedContent() {
   return env && *env ? env : SF_DEFAULT_CONTENT_DIR;
 }
 
+// The engine's test scenes (demo, arena, marker_trials), which follow the
+// shipped build list where a test adds them.
+inline std::filesystem::path fixtureScenes() { return std::filesystem::path(SF_TEST_FIXTURES) / "scenes"; }
+
 // The shipped content with its build list, as the game starts on it.
 inline WorldConfig shippedConfig() {
   WorldConfig cfg;

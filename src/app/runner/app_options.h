@@ -17,6 +17,7 @@ struct AppOptions {
   std::filesystem::path screenshot;      // --screenshot: the window saves a frame here
   std::filesystem::path record;          // --record: the window writes the session as a playtest
   std::filesystem::path layoutReport;    // --layout-report: the window describes its last frame here
+  std::filesystem::path fixturesDir;     // --fixtures: test scenes that follow the build list
   long frames = -1;                      // --frames: stop after this many frames; -1 none
   int windowWidth = 1280;                // --size WxH: the window's size in pixels
   int windowHeight = 720;

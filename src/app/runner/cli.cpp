@@ -13,7 +13,7 @@ namespace sf {
 
 int runMain(int argc, char** argv, WindowMain window) {
   AppOptions o;
-  std::string headless, profile, script, screenshot, record;
+  std::string headless, profile, script, screenshot, record, fixtures;
   bool commands = false;
   CLI::App app{"swordfight: a third-person sword-fighting game"};
   std::string positional;
@@ -34,6 +34,8 @@ int runMain(int argc, char** argv, WindowMain window) {
                  "Window: write the session (profile, scene, seed, every input by frame) as a playtest that "
                  "replays headless to the same state");
   app.add_flag("--commands", commands, "List the commands of playtest scripts");
+  app.add_option("--fixtures", fixtures,
+                 "Tests: a folder of test scenes (its build.yaml lists them) that follow the build list");
   std::string layoutReport;
   app.add_option("--layout-report", layoutReport,
                  "Window: describe the last frame here (UI boxes out of the window or under text, the ground "
@@ -88,6 +90,7 @@ int runMain(int argc, char** argv, WindowMain window) {
   o.script = script;
   o.screenshot = screenshot;
   o.record = record;
+  o.fixturesDir = fixtures;
   o.layoutReport = layoutReport;
   if (!size.empty()) {
     char x = 0;

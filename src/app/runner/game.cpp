@@ -42,6 +42,7 @@ void Game::boot() {
   if (cfg.headless && !std::getenv("SF_VERBOSE")) world_->log().setEcho(false);
   world_->device().setLaunchLinks(!cfg.headless);
   world_->scenes().loadBuildList(options_.contentDir);
+  if (!options_.fixturesDir.empty()) world_->scenes().addFixtureScenes(options_.fixturesDir);
   if (onBoot_) onBoot_(*this);
   int first = firstScene();
   if (first < 0) {
