@@ -119,7 +119,7 @@ bool SceneManager::addFixtureScenes(const std::filesystem::path& folder) {
   }
   reader.onlyKeys(doc, {"scenes"}, "the fixture list");
   for (const ContentNode& n : list) {
-    if (n.isScalar() && isPlainName(n.text()) && buildIndexOf(n.text()) < 0) {
+    if (n.isScalar() && ContentReader::isPlainName(n.text()) && buildIndexOf(n.text()) < 0) {
       impl_->scenes.push_back(n.text());
       impl_->fixtureFolders.push_back(folder);
     } else {
