@@ -289,6 +289,7 @@ SceneObject* SceneLoader::buildEntry(const ContentNode& n, SceneObject* parent) 
   SceneObject& o = factory_(name, parent);
   built_.emplace_back();
   built_.back().assign(&o);
+  nameOnce(o, lineOf(nameNode ? nameNode : n));
   file_->onlyKeys(
       n, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
       "an object");
@@ -531,6 +532,8 @@ SceneObject* SceneLoader::buildInstance(const ContentNode& n, SceneObject* paren
   if (!withinBudget(countTree(*tmpl), lineOf(tname))) return nullptr;
   SceneObject& root = copyTree(*tmpl, parent);
   applyObjectKeys(n, root);
+  const ContentNode rename = n["name"];
+  nameOnce(root, lineOf(rename ? rename : tname));
   if (const ContentNode o = n["overrides"]) applyOverrides(o, root, "template " + name, tmpl->name());
   if (const ContentNode c = n["components"]) buildComponents(c, root);
   if (const ContentNode c = n["children"]) buildChildren(c, root);
@@ -590,13 +593,20 @@ void SceneLoader::applyOverrides(const ContentNode& map, SceneObject& root, std:
   }
 }
 
+void SceneLoader::nameOnce(const SceneObject& o, int line) {
+  if (siblings_.insert({o.parent(), o.name()}).second) return;
+  error(line, "expected each name once among the objects of one parent, got \"" + o.name() + "\" again");
+}
+
 SceneObject& SceneLoader::copyTree(const SceneObject& original, SceneObject* parent) {
   return TreeCopy::copy(
       original, parent,
-      [this](const std::string& name, SceneObject* p) -> SceneObject& {
+      [this, parent](const std::string& name, SceneObject* p) -> SceneObject& {
         SceneObject& o = factory_(name, p);
         built_.emplace_back();
         built_.back().assign(&o);
+        // The copy's root is named by the instance; its children as the template has them.
+        if (p != parent) siblings_.insert({p, o.name()});
         return o;
       },
       world_.log());

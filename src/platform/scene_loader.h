@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,9 @@ class SceneLoader : private ValueReader {
   void parseEvent(SceneEvent& e, const ContentNode& v, std::string_view what);
   void dropPending(const Written& field);
   SceneObject& copyTree(const SceneObject& src, SceneObject* parent);
+  // A second object of one name under one parent (or among the file's roots)
+  // cannot be reached by its path: reported at `line`.
+  void nameOnce(const SceneObject& o, int line);
   void resolve();
   class PathIndex;
   SceneObject* lookup(PathIndex& index, const std::string& path, int line);
@@ -132,6 +136,14 @@ class SceneLoader : private ValueReader {
     }
   };
   std::unordered_map<Written, int, WrittenHash> written_;
+  // The name of each object this file made, by parent (null: the roots).
+  using Sibling = std::pair<const SceneObject*, std::string_view>;
+  struct SiblingHash {
+    std::size_t operator()(const Sibling& s) const noexcept {
+      return std::hash<const void*>{}(s.first) ^ (std::hash<std::string_view>{}(s.second) << 1);
+    }
+  };
+  std::unordered_set<Sibling, SiblingHash> siblings_;
   Written owner_{};  // the field being read
   int layer_ = 0;
   int layers_ = 0;

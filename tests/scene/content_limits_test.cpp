@@ -117,14 +117,16 @@ TEST_F(ContentLimitsScene, EmptyFilesAreReportedAtLineOne) {
 // A 120-byte template that aliases its way to 1111 objects, placed 46 times:
 // the copies stop at the budget, with one line, and what fits is kept.
 TEST_F(ContentLimitsScene, ObjectsPerFileStopAtTheBudget) {
-  write("templates/tree.yaml",
-        "name: Tree\nchildren: &k\n  - {name: b, children: &j [{name: l, children: &i [{name: x}, {name: x},"
-        " {name: x}, {name: x}, {name: x}, {name: x}, {name: x}, {name: x}, {name: x}, {name: x}]}]}\n");
+  write(
+      "templates/tree.yaml",
+      "name: Tree\nchildren: &k\n  - {name: b, children: &j [{name: l, children: &i [{name: x0}, {name: x1},"
+      " {name: x2}, {name: x3}, {name: x4}, {name: x5}, {name: x6}, {name: x7}, {name: x8}, {name: "
+      "x9}]}]}\n");
   // 1 + 1 + 1 + 10 objects per level: widen by repeating the aliases.
   write(
       "templates/wide.yaml", "name: Wide\nchildren:\n" + [] {
         std::string s;
-        for (int i = 0; i < 100; ++i) s += "  - {template: tree}\n";
+        for (int i = 0; i < 100; ++i) s += "  - {template: tree, name: T" + std::to_string(i) + "}\n";
         return s;
       }());
   std::string scene = "objects:\n";
@@ -140,8 +142,51 @@ TEST_F(ContentLimitsScene, ObjectsPerFileStopAtTheBudget) {
   EXPECT_EQ(world_->scenes().lastErrorCount(), 1);
 }
 
+// Content mistakes that used to pass without a word, each at its line: a key
+// given twice (the first is kept), two objects of one name beside each
+// other (both built, the path reaches the first), bytes that are not UTF-8
+// (the file is refused).
+TEST_F(ContentLimitsScene, SilentMistakesAreReportedAtTheirLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+    const char* message;
+    const char* built;  // an object the load still made; null: the file is refused
+  } cases[] = {
+      {"key twice", "objects:\n  - name: A\n    tag: One\n    tag: Two\n", 4,
+       "expected each key once in a map, got \"tag\" again", "/A"},
+      {"key twice in a flow map", "objects:\n  - {name: B, name: C}\n", 2,
+       "expected each key once in a map, got \"name\" again", "/B"},
+      {"roots of one name", "objects:\n  - name: A\n  - name: A\n", 3,
+       "expected each name once among the objects of one parent, got \"A\" again", "/A"},
+      {"children of one name", "objects:\n  - name: P\n    children:\n      - name: K\n      - name: K\n", 5,
+       "expected each name once among the objects of one parent, got \"K\" again", "/P/K"},
+      {"an instance named as a root", "objects:\n  - name: Box\n  - {template: box, name: Box}\n", 3,
+       "expected each name once among the objects of one parent, got \"Box\" again", "/Box"},
+      {"a name not UTF-8", "objects:\n  - name: A\n  - name: Caf\xe9\n", 3, "expected UTF-8 text", nullptr},
+      {"a cut UTF-8 sequence", "objects:\n  - name: A\n    tag: \"\xe2\x82\"\n", 3, "expected UTF-8 text",
+       nullptr},
+  };
+  write("templates/box.yaml", "name: Box\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t mark = world_->log().records().size();
+    write("scenes/mistake.yaml", c.text);
+    EXPECT_EQ(world_->scenes().loadSceneFile(dir_ / "scenes" / "mistake.yaml"), c.built != nullptr);
+    const std::string want = "scenes/mistake.yaml:" + std::to_string(c.line) + ": " + c.message;
+    EXPECT_GE(world_->log().find(want, mark), 0) << want;
+    EXPECT_EQ(world_->scenes().lastErrorCount(), 1);
+    if (c.built) {
+      EXPECT_NE(world_->find(c.built), nullptr);
+    }
+  }
+  EXPECT_NE(world_->find("/Box"), nullptr) << "refused: the scene before stays";
+}
+
 // References resolve as before through the index: the first root of a name
-// whose path holds the rest, the first child of each name.
+// whose path holds the rest, the first child of each name. A second object
+// of a name beside another is a mistake (its path reaches the first).
 TEST_F(ContentLimitsScene, PathsResolveLikeTheWorldDoes) {
   write("scenes/paths.yaml", R"(objects:
   - name: Dup
@@ -158,7 +203,11 @@ TEST_F(ContentLimitsScene, PathsResolveLikeTheWorldDoes) {
       - {type: AdService, panel: /Dup}
 )");
   EXPECT_TRUE(world_->scenes().loadSceneFile(dir_ / "scenes" / "paths.yaml"));
-  EXPECT_EQ(world_->scenes().lastErrorCount(), 0);
+  EXPECT_TRUE(logged(
+      "scenes/paths.yaml:3: expected each name once among the objects of one parent, got \"Dup\" again"));
+  EXPECT_TRUE(logged(
+      "scenes/paths.yaml:7: expected each name once among the objects of one parent, got \"Kid\" again"));
+  EXPECT_EQ(world_->scenes().lastErrorCount(), 2);
   const auto& roots = world_->roots();
   ASSERT_EQ(roots.size(), 4u);
   SceneObject* leaf = roots[1]->children()[0]->children()[0];
