@@ -1,3 +1,4 @@
+#include "frontend/BackToMenu.h"
 #include "frontend/LevelButtonLock.h"
 #include "frontend/MainMenuScript.h"
 #include "frontend/MenuPanel.h"
@@ -10,6 +11,7 @@ void registerFrontendComponents(Registry& r) {
   r.add<MainMenuScript>();
   r.add<LevelButtonLock>();
   r.add<MenuPanel>();
+  r.add<BackToMenu>();
 }
 
 }  // namespace sf
