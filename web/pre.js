@@ -1,14 +1,18 @@
 // The page's part of the game, run before main(): the content and the
-// profile folders, and keeping the profile in the browser's IndexedDB.
+// profile folders, keeping the profile in the browser, and its audio.
 //
 // The profile folder is an IDBFS mount: SQLite writes it in memory, and each
 // commit (Module.sfProfileCommitted, called by the game) and the page being
-// hidden copy it to IndexedDB. A browser that refuses the store (private
-// mode, no quota) leaves the values in memory, with one line in the log.
-// A second tab of the game on the same profile keeps its changes in memory
-// only, as a second copy of the desktop game does.
+// hidden copy it to IndexedDB. That copy takes a tenth of a second or so; a
+// page left before it ends (a reload, a closed tab) leaves the profile in
+// localStorage at once instead, and the next start takes it from there.
+// A browser that refuses the store (private mode, no quota) leaves the
+// values in memory, with one line in the log. A second tab of the game on
+// the same profile keeps its changes in memory only, as a second copy of the
+// desktop game does.
 
 var sfProfileDir = "/data/swordfight";
+var sfPendingKey = "swordfight-profile-pending";
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
@@ -16,33 +20,9 @@ Module.preRun.push(function () {
   ENV.XDG_DATA_HOME = "/data";
   FS.mkdirTree(sfProfileDir);
 
-  var store = { usable: false, saving: false, again: false, failed: false };
+  // usable: this tab writes the store; dirty: commits since the last copy began.
+  var store = { usable: false, saving: false, dirty: false, failed: false };
   Module.sfStore = store;
-
-  function save() {
-    if (!store.usable) return;
-    if (store.saving) {
-      store.again = true;
-      return;
-    }
-    store.saving = true;
-    FS.syncfs(false, function (e) {
-      store.saving = false;
-      if (e && !store.failed) {
-        store.failed = true;
-        err("Profile " + sfProfileDir + " cannot be saved in this browser (" + describe(e) +
-            "); its values are kept in memory and saved once it can be");
-      } else if (!e && store.failed) {
-        store.failed = false;
-        err("Profile " + sfProfileDir + " saved in this browser again");
-      }
-      if (store.again) {
-        store.again = false;
-        save();
-      }
-    });
-  }
-  Module.sfProfileCommitted = save;
 
   function describe(e) {
     if (e && e.name) return e.name;
@@ -50,12 +30,88 @@ Module.preRun.push(function () {
     return String(e);
   }
 
+  function save() {
+    if (!store.usable) return;
+    store.dirty = true;
+    if (store.saving) return;
+    store.saving = true;
+    store.dirty = false;
+    FS.syncfs(false, function (e) {
+      store.saving = false;
+      if (e && !store.failed) {
+        store.failed = true;
+        err("Profile " + sfProfileDir + " cannot be saved in this browser (" + describe(e) +
+            "); its values are kept in memory and saved once it can be");
+      } else if (!e) {
+        if (store.failed) err("Profile " + sfProfileDir + " saved in this browser again");
+        store.failed = false;
+        if (!store.dirty) forgetPending();
+      }
+      if (store.dirty) save();
+    });
+  }
+  Module.sfProfileCommitted = save;
+
+  // The profile's files, as text for localStorage, and back. The SQLite
+  // shared-memory file is left out: SQLite rebuilds it from the log.
+  function profileFiles() {
+    return FS.readdir(sfProfileDir).filter(function (name) {
+      return name !== "." && name !== ".." && !/-shm$/.test(name) &&
+             FS.isFile(FS.stat(sfProfileDir + "/" + name).mode);
+    });
+  }
+  function keepPending() {
+    if (!store.usable || !(store.saving || store.dirty || store.failed)) return;
+    try {
+      var files = {};
+      profileFiles().forEach(function (name) {
+        var bytes = FS.readFile(sfProfileDir + "/" + name);
+        var text = "";
+        for (var i = 0; i < bytes.length; i += 0x8000) {
+          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        }
+        files[name] = btoa(text);
+      });
+      localStorage.setItem(sfPendingKey, JSON.stringify(files));
+    } catch (e) {
+      // Nothing more can be done as the page goes.
+    }
+  }
+  function takePending() {
+    var text = null;
+    try {
+      text = localStorage.getItem(sfPendingKey);
+    } catch (e) {
+      return false;
+    }
+    if (!text) return false;
+    var files = JSON.parse(text);
+    FS.readdir(sfProfileDir).forEach(function (name) {
+      if (/-shm$/.test(name)) FS.unlink(sfProfileDir + "/" + name);
+    });
+    Object.keys(files).forEach(function (name) {
+      var raw = atob(files[name]);
+      var bytes = new Uint8Array(raw.length);
+      for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+      FS.writeFile(sfProfileDir + "/" + name, bytes);
+    });
+    return true;
+  }
+  function forgetPending() {
+    try {
+      localStorage.removeItem(sfPendingKey);
+    } catch (e) {
+      // No localStorage: nothing was kept there.
+    }
+  }
+
   function refused(why) {
     err("Profile " + sfProfileDir + " cannot be kept in this browser (" + why +
         "); this game keeps its changes in memory only");
   }
 
-  function load(done) {
+  // Mounts the store and reads it into memory; WRITER: this tab keeps it.
+  function load(writer, done) {
     try {
       FS.mount(IDBFS, {}, sfProfileDir);
     } catch (e) {
@@ -65,40 +121,44 @@ Module.preRun.push(function () {
     FS.syncfs(true, function (e) {
       if (e) {
         refused(describe(e));
-      } else {
-        store.usable = true;
+        return done();
       }
+      store.usable = writer;
+      // What the last page could not copy in time, carried over now.
+      if (takePending() && writer) save();
       done();
     });
   }
 
   addRunDependency("profile");
-  function start() {
-    load(function () {
-      removeRunDependency("profile");
-    });
+  function ready() {
+    removeRunDependency("profile");
   }
   if (typeof indexedDB === "undefined") {
     refused("no IndexedDB");
-    removeRunDependency("profile");
+    ready();
   } else if (typeof navigator !== "undefined" && navigator.locks) {
     // The first tab holds the profile until it closes.
     navigator.locks.request("swordfight-profile", { ifAvailable: true }, function (lock) {
       if (!lock) {
         err("Profile " + sfProfileDir + " is in use by another tab of the game; this tab reads it " +
             "and keeps its own changes in memory only");
-        load(function () {
-          store.usable = false;
-          removeRunDependency("profile");
-        });
+        load(false, ready);
         return undefined;
       }
-      start();
+      load(true, ready);
       return new Promise(function () {});
     });
   } else {
-    start();
+    load(true, ready);
   }
+
+  // A hidden page may be closed without another chance: copy what changed,
+  // and keep it at once as the page goes.
+  document.addEventListener("visibilitychange", function () {
+    if (document.visibilityState === "hidden" && store.dirty) save();
+  });
+  window.addEventListener("pagehide", keepPending);
 
   // Browsers start a page's audio suspended until the player touches it.
   function resumeAudio() {
@@ -108,10 +168,4 @@ Module.preRun.push(function () {
   ["touchend", "pointerup", "keydown"].forEach(function (type) {
     document.addEventListener(type, resumeAudio, true);
   });
-
-  // A hidden page may be closed without another chance.
-  document.addEventListener("visibilitychange", function () {
-    if (document.visibilityState === "hidden") save();
-  });
-  window.addEventListener("pagehide", save);
 });

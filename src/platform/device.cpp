@@ -3,24 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#endif
-
 #include <algorithm>
 #include <cctype>
 
+#include "platform/browser_page.h"
 #include "platform/log.h"
 
 extern char** environ;
-
-#ifdef __EMSCRIPTEN__
-// In the page a link opens in a new tab of the player's browser; the tap that
-// asked for it lets the page open one.
-EM_JS(void, sf_open_in_browser, (const char* url), {
-  if (typeof window !== "undefined") window.open(UTF8ToString(url), "_blank", "noopener");
-});
-#endif
 
 namespace sf {
 
@@ -70,7 +59,8 @@ bool Device::openLink(std::string_view url, Log& log) {
   }
   std::string arg(url);
 #ifdef __EMSCRIPTEN__
-  sf_open_in_browser(arg.c_str());
+  // A new tab of the player's browser: the tap that asked for it lets the page open one.
+  page::openLink(arg.c_str());
   return true;
 #else
   char opener[] = "xdg-open";

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/browser_page.h"
 #include "platform/log.h"
 
 namespace fs = std::filesystem;
@@ -537,6 +538,7 @@ bool Prefs::commit() {
     failing_ = false;
     log_.info("Profile " + file_.string() + " written again (" + std::to_string(saved) + " changes saved)");
   }
+  page::profileCommitted();
   if (observer_) observer_(CommitPoint::After);
   return true;
 }
