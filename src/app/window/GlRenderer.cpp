@@ -36,7 +36,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Metres from the eye beyond which spheres, capsules and cylinders are drawn coarse.
 constexpr float kCoarseBeyond = 14.0f;
 
-const char* kVertex = SF_GLSL_VERSION R"(
+const char* kVertex = SF_SHADER_HEADER R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -56,7 +56,7 @@ void main() {
 }
 )";
 
-const char* kFragment = SF_GLSL_VERSION R"(
+const char* kFragment = SF_SHADER_HEADER R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec3 vLocal;

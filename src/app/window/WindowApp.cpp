@@ -5,8 +5,9 @@
 #include <imgui/backends/imgui_impl_opengl3.h>
 #include <imgui/backends/imgui_impl_sdl.h>
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <SDL_opengl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -18,6 +19,7 @@
 #include "app/runner/game.h"
 #include "app/runner/playtest_runner.h"
 #include "app/runner/session_recorder.h"
+#include "app/window/GlApi.h"
 #include "app/window/GlRenderer.h"
 #include "app/window/HudOverlay.h"
 #include "app/window/LayoutReport.h"
@@ -29,6 +31,7 @@
 #include "app/window/UiFont.h"
 #include "app/window/UiPainter.h"
 #include "platform/audio.h"
+#include "platform/browser_page.h"
 #include "platform/figure.h"
 #include "platform/packages/PlayerController.h"
 #include "platform/scene_manager.h"
@@ -166,6 +169,9 @@ bool writeLayoutReport(const std::filesystem::path& file, const LayoutReport& la
     out << "opponent none\n";
   }
   for (const std::string& f : layout.faults()) out << "fault " << f << "\n";
+  // Every box, so a test can touch what it names.
+  for (const LayoutReport::Box& b : layout.boxes)
+    out << "box " << b.min.x << " " << b.min.y << " " << b.max.x << " " << b.max.y << " " << b.name << "\n";
   return static_cast<bool>(out);
 }
 
@@ -200,6 +206,11 @@ struct WindowApp::State {
   // --layout-report: every frame's boxes are kept; the last one is written.
   LayoutReport layout;
 
+  // The page's requests: a script beside the input, a layout report.
+  std::unique_ptr<PlaytestRunner> pageScript;
+  std::string pagePosition;
+  std::filesystem::path pageReport;
+
   int winW = 0, winH = 0, drawW = 0, drawH = 0;
   double freq = 1.0;
   Uint64 last = 0, started = 0, frameStart = 0;
@@ -209,11 +220,33 @@ struct WindowApp::State {
   int exitCode = 0;
 };
 
-int runWindow(const AppOptions& options) { return WindowApp(options).run(); }
-
 WindowApp::WindowApp(AppOptions options) : options_(std::move(options)), s_(std::make_unique<State>()) {}
 
 WindowApp::~WindowApp() = default;
+
+#ifdef __EMSCRIPTEN__
+// The browser calls a frame on each of its animation frames; main() never
+// returns, and the app lives as long as the page.
+int runWindow(const AppOptions& options) { return (new WindowApp(options))->run(); }
+
+int WindowApp::run() {
+  if (!start()) return finish();
+  page::started(this);
+  emscripten_set_main_loop_arg(
+      [](void* app) {
+        auto& self = *static_cast<WindowApp*>(app);
+        if (!self.frame()) {
+          emscripten_cancel_main_loop();
+          self.finish();
+        } else if (self.s_->frames == 1) {
+          page::firstFrame();
+        }
+      },
+      this, 0, true);
+  return 0;
+}
+#else
+int runWindow(const AppOptions& options) { return WindowApp(options).run(); }
 
 int WindowApp::run() {
   if (start()) {
@@ -228,6 +261,7 @@ int WindowApp::run() {
   }
   return finish();
 }
+#endif
 
 bool WindowApp::start() {
   State& s = *s_;
@@ -239,11 +273,7 @@ bool WindowApp::start() {
   s.sdl = true;
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  requestGlContext();
   s.window = SDL_CreateWindow("Sword Fight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               options_.windowWidth, options_.windowHeight,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -254,12 +284,14 @@ bool WindowApp::start() {
   }
   s.gl = SDL_GL_CreateContext(s.window);
   if (!s.gl) {
-    SDL_Log("could not get an OpenGL 3.3 context: %s", SDL_GetError());
+    SDL_Log("could not get an " SF_GL_NAME " context: %s", SDL_GetError());
     s.exitCode = 1;
     return false;
   }
   SDL_GL_MakeCurrent(s.window, s.gl);
+#ifndef __EMSCRIPTEN__  // the browser shows a frame when its callback returns
   if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+#endif
   SDL_DisplayMode mode{};
   const int hz =
       SDL_GetWindowDisplayMode(s.window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
@@ -269,7 +301,7 @@ bool WindowApp::start() {
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;
   ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(SF_GLSL_VERSION);
   s.imgui = true;
   s.font = loadUiFont();
 
@@ -404,6 +436,11 @@ bool WindowApp::frame() {
     }
   }
 
+  if (s.pageScript && s.pageScript->status() == PlaytestRunner::Status::Running) {
+    s.pageScript->tick(*s.game);
+    if (s.game->launches() != s.launches) relaunched();
+  }
+
   // Pointers that went down belong to what they landed on.
   World& world = *s.world;
   s.index.refresh(world);
@@ -445,6 +482,11 @@ bool WindowApp::frame() {
   const float shake = s.hud.update(world, dt);
   s.renderer.draw(world, s.index, s.drawW, s.drawH, s.winW, s.winH, shake);
   draw();
+  if (!s.pageReport.empty()) {
+    if (!writeLayoutReport(s.pageReport, s.layout, s.index, s.renderer, s.frame))
+      world.log().error("could not write the layout report " + s.pageReport.string());
+    s.pageReport.clear();
+  }
 
   if (options_.frames >= 0 && s.frames >= options_.frames) s.running = false;
   if (!s.running && !options_.screenshot.empty()) {
@@ -455,8 +497,11 @@ bool WindowApp::frame() {
     }
   }
   SDL_GL_SwapWindow(s.window);
+#ifndef __EMSCRIPTEN__
   // The frame's own work, drawing finished, without the wait for the display.
+  // The browser draws after the frame's callback; waiting there would stall it.
   glFinish();
+#endif
   const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / s.freq;
   s.workTotal += spent;
   s.workMax = std::max(s.workMax, spent);
@@ -471,7 +516,7 @@ void WindowApp::draw() {
   ImGui::NewFrame();
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   // The controls lie under the scene's UI: a fade or a panel covers them.
-  LayoutReport* report = s.reporting ? &s.layout : nullptr;
+  LayoutReport* report = s.reporting || !s.pageReport.empty() ? &s.layout : nullptr;
   if (report) s.layout.clear(Vec2{static_cast<float>(s.winW), static_cast<float>(s.winH)});
   s.hud.drawWorldLabels(s.index, s.renderer, dl, s.frame, report);
   s.controls.draw(dl, s.pointers.all(), s.frame, report);
@@ -480,6 +525,35 @@ void WindowApp::draw() {
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   s.pointers.endFrame();
+}
+
+long WindowApp::framesDrawn() const { return s_->frames; }
+
+double WindowApp::workSeconds() const { return s_->workTotal; }
+
+void WindowApp::reportNextFrame(std::filesystem::path file) { s_->pageReport = std::move(file); }
+
+bool WindowApp::startScript(std::string_view text) {
+  State& s = *s_;
+  s.pageScript = std::make_unique<PlaytestRunner>();
+  return s.pageScript->loadText(text, "page script", *s.game);
+}
+
+int WindowApp::scriptResult() const { return s_->pageScript ? s_->pageScript->exitCode() : -1; }
+
+const std::string& WindowApp::scriptMessage() const {
+  static const std::string none;
+  return s_->pageScript ? s_->pageScript->message() : none;
+}
+
+const std::string& WindowApp::playerPosition() {
+  State& s = *s_;
+  s.pagePosition.clear();
+  if (const PlayerController* pc = s.index.player()) {
+    const Vec3 p = pc->transform().position();
+    s.pagePosition = std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
+  }
+  return s.pagePosition;
 }
 
 int WindowApp::finish() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/runner/app_options.h"
 
@@ -32,6 +35,23 @@ class WindowApp {
   bool frame();
   // Ends the run: the recording, the layout report, the window. The exit code.
   int finish();
+
+  // What the page asks of the running game (PageHooks.cpp): the browser's
+  // test and measurements.
+  long framesDrawn() const;
+  // The frames' own work so far, in seconds: in the browser the drawing it
+  // hands on is not waited for.
+  double workSeconds() const;
+  // The layout report of the next frame goes to FILE.
+  void reportNextFrame(std::filesystem::path file);
+  // A playtest that runs beside the player's input, a command or a wait a
+  // frame; false when the text is refused (scriptMessage() says why).
+  bool startScript(std::string_view text);
+  // -1 while it runs, else its exit code (0 passed, 1 failed, 2 refused).
+  int scriptResult() const;
+  const std::string& scriptMessage() const;
+  // "x y z" of the player, or "" without one; valid until the next call.
+  const std::string& playerPosition();
 
  private:
   struct State;
