@@ -33,6 +33,9 @@ export class Browser {
       "--disable-quic",
       "--disable-default-apps",
       "--autoplay-policy=user-gesture-required",
+      // Frames as fast as they come, not held to a display's rate.
+      "--disable-gpu-vsync",
+      "--disable-frame-rate-limit",
       ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
       ...args,
       "about:blank",
