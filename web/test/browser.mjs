@@ -248,12 +248,21 @@ async function playOnAPhone(url, profile) {
       await page.expectScript('expect-audio "sword_swing"', "the attack button swings the sword");
     }
 
+    // A tip the fight brought up is read and closed, as a player would.
     r = await page.report();
+    const tip = r.boxes.find((b) => b.name.startsWith("/Tips/") && b.name.endsWith(" button"));
+    if (tip) {
+      await page.tap(r, tip.name.slice(0, -" button".length));
+      await page.script("frames 3");
+      r = await page.report();
+    }
     const shot = await page.screenshot(join(outDir, "level1-portrait.png"));
     check(shot.width === r.window[0] * phone.deviceScaleFactor && shot.height === r.window[1] * phone.deviceScaleFactor,
       `the screenshot is the canvas at the device's pixel ratio (${shot.width}x${shot.height})`);
     check(shot.colours > 50 && shot.most < 0.9, `the screenshot is not blank (${shot.colours} colours)`);
-    for (const b of [page.box(r, "touch stick"), page.box(r, "touch button ATK")].filter(Boolean)) {
+    for (const name of ["touch stick", "touch button ATK"]) {
+      const b = page.box(r, name);
+      if (!check(b !== undefined, `the report has ${name}`)) continue;
       const spread = await page.spread(b);
       check(spread > 24, `the screenshot shows ${b.name} where the report puts it (colours spread ${spread})`);
     }
