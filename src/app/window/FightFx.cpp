@@ -18,7 +18,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kTrailSeconds = 0.14f;  // how long a point of a slash stays in its trail
 constexpr int kQuads = FightFx::kParticles + FightFx::kTrails * FightFx::kTrailSamples + 32 * 3;
 
-const char* kVertex = SF_GLSL_VERSION R"(
+const char* kVertex = SF_SHADER_HEADER R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -33,7 +33,7 @@ void main() {
 )";
 
 // A soft round spot; stretched quads make it an ellipse or a streak.
-const char* kFragment = SF_GLSL_VERSION R"(
+const char* kFragment = SF_SHADER_HEADER R"(
 in vec2 vUV;
 in vec4 vColor;
 out vec4 frag;
@@ -109,6 +109,25 @@ bool FightFx::init() {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(5 * sizeof(float)));
   glBindVertexArray(0);
   return true;
+}
+
+void FightFx::warmUp() {
+  if (!program_) return;
+  Particle p{};
+  p.life = 1.0f;
+  p.size = p.endSize = 10.0f;
+  p.c0 = p.c1 = Color{1.0f};
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+  glBindVertexArray(vao_);
+  glDepthMask(GL_FALSE);
+  for (bool additive : {false, true}) {
+    quad(p, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
+    flush(additive);
+  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
 }
 
 void FightFx::shutdown() {

@@ -26,6 +26,8 @@ class FightFx {
   FightFx& operator=(const FightFx&) = delete;
 
   bool init();
+  // Draws each of its blends once (into whatever pixels the caller allows).
+  void warmUp();
   void shutdown();
   // Before the world is replaced: forgets its emitters and everything in flight.
   void forget();

@@ -36,34 +36,47 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Metres from the eye beyond which spheres, capsules and cylinders are drawn coarse.
 constexpr float kCoarseBeyond = 14.0f;
 
+// Light is worked out at the vertices (a software renderer's time goes to
+// the pixels); the pixels only pick the stripe and add the fog.
 const char* kVertex = SF_SHADER_HEADER R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
-out vec3 vNormal;
+uniform int uMode;
+uniform vec3 uLight;     // towards the light
+uniform vec3 uEye;
 out vec3 vWorld;
 out vec3 vLocal;
 out vec3 vPos;
+out vec2 vShade;         // lit share of the colour, specular
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
   vLocal = aNormal;
   vPos = aPos;
+  vShade = vec2(1.0, 0.0);
+  if (uMode == 0) {
+    vec3 n = normalize(uNormalMat * aNormal);
+    vec3 toEye = normalize(uEye - w.xyz);
+    if (dot(n, toEye) < 0.0) n = -n;  // primitives are drawn two-sided
+    float diffuse = max(dot(n, uLight), 0.0);
+    float hemi = 0.5 + 0.5 * n.y;
+    vec3 h = normalize(uLight + toEye);
+    vShade = vec2(0.28 + 0.17 * hemi + 0.7 * diffuse, pow(max(dot(n, h), 0.0), 32.0) * 0.25);
+  }
   gl_Position = uViewProj * w;
 }
 )";
 
 const char* kFragment = SF_SHADER_HEADER R"(
-in vec3 vNormal;
 in vec3 vWorld;
 in vec3 vLocal;
 in vec3 vPos;
+in vec2 vShade;
 uniform vec4 uColor;
 uniform int uMode;       // 0 lit, 1 sky gradient, 2 flat
-uniform vec3 uLight;     // towards the light
 uniform vec3 uEye;
 uniform vec4 uFog;       // colour, a: draw distance (0: none)
 uniform vec4 uSkyTop;
@@ -82,16 +95,9 @@ void main() {
     frag = uColor;
     return;
   }
-  vec3 n = normalize(vNormal);
-  vec3 toEye = normalize(uEye - vWorld);
-  if (dot(n, toEye) < 0.0) n = -n;  // primitives are drawn two-sided
-  float diffuse = max(dot(n, uLight), 0.0);
-  float hemi = 0.5 + 0.5 * n.y;
-  vec3 h = normalize(uLight + toEye);
-  float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.25;
   vec3 base = uColor.rgb;
   if (uStripe.z > 0.0 && fract((vPos.x + 0.5) * uStripe.y + uStripe.x) < 0.5) base = uStripeColor.rgb;
-  vec3 c = base * (0.28 + 0.17 * hemi + 0.7 * diffuse) + vec3(specular);
+  vec3 c = base * vShade.x + vec3(vShade.y);
   c = mix(c, uFlash.rgb, uFlash.a);
   if (uFog.a > 0.0) {
     float d = length(uEye - vWorld);
@@ -297,6 +303,7 @@ bool GlRenderer::init(World& world, Log& log) {
   make(coarseMeshes_[static_cast<int>(MeshRenderer::Primitive::Cylinder)], [&] { cylinderMesh(v, idx, 12); });
 
   if (!fx_.init()) log.warning("the fight's effects do not compile; they stay hidden");
+  warmUp();
   hits_.reserve(16);
   opaque_.reserve(4096);
   transparent_.reserve(256);
@@ -304,6 +311,53 @@ bool GlRenderer::init(World& world, Log& log) {
   figures_.reserve(64);
   scratchFigures_.reserve(64);
   return true;
+}
+
+// A software renderer builds its shading code for each combination of
+// program and state on first use, which stalls that frame (a first hit's
+// sparks mid-fight): every combination a frame uses is drawn once here
+// and cleared.
+void GlRenderer::warmUp() {
+  // Into one pixel of the viewport (a scissor would make other combinations).
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glViewport(0, 0, 1, 1);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  const Mat4 big = glm::scale(Mat4(1.0f), Vec3(10.0f));
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+  // Each shading mode, blended or not, writing depth or not, offset or not.
+  for (int combination = 0; combination < 24; ++combination) {
+    const int mode = combination % 3;
+    const bool depthWrite = (combination / 3) % 2 == 0, offset = (combination / 6) % 2 == 1,
+               blend = combination / 12 == 0;
+    if (blend) {
+      glEnable(GL_BLEND);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    if (offset) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.0f, -1.0f);
+    }
+    glUniform4f(uStripe_, 0.0f, 1.0f, mode == 0 && offset ? 1.0f : 0.0f, 0.0f);
+    drawMesh(meshes_[static_cast<int>(MeshRenderer::Primitive::Box)], big, Vec4{1.0f, 1.0f, 1.0f, 0.5f}, mode,
+             0.0f);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  glUniform4f(uStripe_, 0.0f, 1.0f, 0.0f, 0.0f);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  fx_.warmUp();
+  glUseProgram(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 void GlRenderer::shutdown() {
@@ -884,8 +938,11 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
   // Near to far: what lies behind a drawn pixel is not shaded again.
   std::sort(opaque_.begin(), opaque_.end(),
             [](const Item& a, const Item& b) { return a.distance < b.distance; });
+  // What is solid needs no blending: a software renderer saves reading back each pixel.
+  glDisable(GL_BLEND);
   for (const Item& it : opaque_) drawItem(it);
   if (sky) drawSky(*sky, eye_, std::min(farClip * 0.9f, std::max(distance * 1.5f, 1.0f)));
+  glEnable(GL_BLEND);
   if (drawsShadows(quality)) drawShadows(world, index);
   drawSightZones(world.presentation());
   std::sort(transparent_.begin(), transparent_.end(),

@@ -125,6 +125,7 @@ class GlRenderer {
     bool ownGuard = false;  // its holder carries other meshes (a guard of its own)
   };
 
+  void warmUp();
   void buildMesh(Mesh& m, const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
   void drawMesh(const Mesh& m, const Mat4& model, Vec4 color, int mode, float flash,
                 Vec3 flashColor = {1.0f, 0.25f, 0.2f});

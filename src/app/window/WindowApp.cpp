@@ -304,6 +304,8 @@ bool WindowApp::start() {
   ImGui_ImplOpenGL3_Init(SF_GLSL_VERSION);
   s.imgui = true;
   s.font = loadUiFont();
+  // Built now, not in the first frame: the font's texture and the UI's shaders.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
 
   s.recording = !options_.record.empty();
   if (s.recording && !s.recorder.open(options_.record)) {
