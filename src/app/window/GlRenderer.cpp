@@ -44,7 +44,7 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
-uniform int uMode;
+uniform highp int uMode;  // one precision in both stages (WebGL links on it)
 uniform vec3 uLight;     // towards the light
 uniform vec3 uEye;
 out vec3 vWorld;
@@ -76,7 +76,7 @@ in vec3 vLocal;
 in vec3 vPos;
 in vec2 vShade;
 uniform vec4 uColor;
-uniform int uMode;       // 0 lit, 1 sky gradient, 2 flat
+uniform highp int uMode;  // 0 lit, 1 sky gradient, 2 flat
 uniform vec3 uEye;
 uniform vec4 uFog;       // colour, a: draw distance (0: none)
 uniform vec4 uSkyTop;
