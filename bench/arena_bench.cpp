@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "app/runner/registration.h"
+#include "platform/packages/AICharacter.h"
 #include "platform/packages/CharacterMotor.h"
+#include "platform/packages/WaypointArea.h"
 #include "platform/physics.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
@@ -462,6 +464,51 @@ const bool kArenasRegistered = [] {
   }
   return true;
 }();
+
+// A long run of the 220 arena from its first frame: the frame time, the
+// weapons' ray hits and how many walking enemies did not get anywhere, over
+// the first and the last 600 frames, to show whether frames grow as the
+// arena ages.
+void BM_ArenaLongRun(benchmark::State& state) {
+  gArena.reset();
+  constexpr int kFrames = 6000, kWindow = 600;
+  for (auto _ : state) {
+    Arena arena(kShapes[0]);
+    std::vector<Vec3> was(arena.enemies.size());
+    for (std::size_t i = 0; i < was.size(); ++i) was[i] = arena.enemies[i]->transform().position();
+    struct Window {
+      double ms = 0.0;
+      long hits = 0, stuck = 0;
+    } first, last;
+    for (int f = 0; f < kFrames; ++f) {
+      double ours = 0.0, theirs = 0.0;
+      long allocs = 0;
+      const long hits0 = gRayHits;
+      arena.frame(ours, theirs, allocs);
+      Window* w = f < kWindow ? &first : f >= kFrames - kWindow ? &last : nullptr;
+      if (!w) continue;
+      w->ms += 1e3 * ours;
+      w->hits += gRayHits - hits0;
+      for (std::size_t i = 0; i < was.size(); ++i) {
+        const Vec3 now = arena.enemies[i]->transform().position();
+        const auto* ai = arena.enemies[i]->getComponent<AICharacter>();
+        const WaypointArea* route = ai ? ai->waypointArea.get() : nullptr;
+        // On the way to a point, but not a tenth of a step further.
+        w->stuck += route && ai->state == AICharacter::State::Patrol &&
+                    glm::distance(was[i], route->pointAt(ai->waypointIndex)) > ai->waypointTolerance &&
+                    glm::distance(now, was[i]) < 0.1f * ai->walkSpeed * kDt;
+        was[i] = now;
+      }
+    }
+    state.counters["ms_first"] = first.ms / kWindow;
+    state.counters["ms_last"] = last.ms / kWindow;
+    state.counters["ray_hits_first"] = static_cast<double>(first.hits) / kWindow;
+    state.counters["ray_hits_last"] = static_cast<double>(last.hits) / kWindow;
+    state.counters["stuck_first"] = static_cast<double>(first.stuck) / kWindow;
+    state.counters["stuck_last"] = static_cast<double>(last.stuck) / kWindow;
+  }
+}
+BENCHMARK(BM_ArenaLongRun)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Leaving the scene: every object destroyed, every collider removed.
 void BM_ArenaTeardown(benchmark::State& state) {

@@ -322,7 +322,9 @@ bool sweepUpright(const Prim& p, Vec3 bottom, float length, float r, Vec3 dir, f
   glm::vec2 near = start;  // the nearest point of the core where they touch
   if (glm::dot(gap, gap) <= flat * flat) {
     // Touching or inside: out along the gap, or along the nearest side when
-    // the centre line is within the core.
+    // the centre line is within the core. Only a move further in stops: one
+    // along the surface (a slide, off by rounding) passes, or two movers
+    // that sank into each other within a step could only stand.
     glm::vec2 n = gap;
     if (glm::dot(n, n) <= 1e-12f) {
       const glm::vec2 room = q.half - glm::abs(o);
@@ -330,7 +332,8 @@ bool sweepUpright(const Prim& p, Vec3 bottom, float length, float r, Vec3 dir, f
                           : glm::vec2(0.0f, o.y < 0.0f ? -1.0f : 1.0f);
       if (!q.rect) n = glm::vec2(1.0f, 0.0f);
     }
-    if (glm::dot(n, d) >= 0.0f) return true;
+    constexpr float kAlong = 1e-3f;  // the cosine below which a move runs along the surface
+    if (glm::dot(glm::normalize(n), d) > -kAlong) return true;
   } else if (!q.rect) {
     if (!rayCircle(o, d, {0.0f, 0.0f}, flat, t) || t > maxT) return true;
     near = {0.0f, 0.0f};

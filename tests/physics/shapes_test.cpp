@@ -206,6 +206,8 @@ TEST(Shapes, LevelCapsuleSweepsTouchWhereTheShapesMeet) {
       {"low step passed over", box({3, 0.1f, 0}, {1, 0.2f, 1}), {1, 0, 0}, 10, true, false, 0, {}},
       {"touching, moving in", box({1.4f, 1, 0}, {1, 1, 1}), {1, 0, 0}, 1, true, true, 0, {-1, 0, 0}},
       {"touching, moving out", box({1.4f, 1, 0}, {1, 1, 1}), {-1, 0, 0}, 1, true, false, 0, {}},
+      {"sunk in, sliding along", box({1.39f, 1, 0}, {1, 1, 1}), {1e-4f, 0, 1}, 1, true, false, 0, {}},
+      {"sunk in, moving in", capsule({0.75f, 1, 0}, 0.4f, 2), {0.6f, 0, 0.8f}, 1, true, true, 0, {-1, 0, 0}},
       {"tilted box: not for the closed form",
        box({4, 1, 0}, {1, 1, 1}, glm::angleAxis(0.3f, Vec3(0, 0, 1))),
        {1, 0, 0},
