@@ -10,8 +10,11 @@ Transform* Transform::parent() const {
 }
 
 Mat4 Transform::localToWorld() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-           glm::scale(Mat4(1.0f), localScale);
+  // translate * rotate * scale, written out: the same values for a fraction
+  // of the work (colliders and children ask for it every step).
+  const glm::mat3 r = glm::mat3_cast(localRotation);
+  Mat4 m(Vec4(r[0] * localScale.x, 0.0f), Vec4(r[1] * localScale.y, 0.0f), Vec4(r[2] * localScale.z, 0.0f),
+         Vec4(localPosition, 1.0f));
   if (const Transform* p = parent()) m = p->localToWorld() * m;
   return m;
 }
