@@ -72,6 +72,7 @@ void BoxGrid::link(int slot) {
   }
   Level& l = levels_[static_cast<std::size_t>(n.level)];
   ++l.count;
+  used_ |= 1u << n.level;
   l.reach = std::max(l.reach, std::max(n.hi.x - n.lo.x, n.hi.z - n.lo.z) * 0.5f);
   if (static_cast<std::size_t>(l.count) > l.heads.size()) grow(l, slot);
   int& head = l.heads[hash(n.cx, n.cz) & l.mask];
@@ -92,7 +93,7 @@ void BoxGrid::unlink(int slot) {
     return;
   }
   Level& l = levels_[static_cast<std::size_t>(n.level)];
-  --l.count;
+  if (--l.count == 0) used_ &= ~(1u << n.level);
   if (n.prev >= 0) {
     nodes_[static_cast<std::size_t>(n.prev)].next = n.next;
   } else {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -65,8 +65,10 @@ class BoxGrid {
   }
   static std::int32_t cellOf(float v, float inv) {
     // Far out or not a number: the last cells, rather than an overflow.
-    const float c = std::floor(v * inv);
-    return c > -1e9f && c < 1e9f ? static_cast<std::int32_t>(c) : (c < 0.0f ? -1000000000 : 1000000000);
+    const float c = v * inv;
+    if (!(c > -1e9f && c < 1e9f)) return c < 0.0f ? -1000000000 : 1000000000;
+    const auto i = static_cast<std::int32_t>(c);  // towards zero; floor is a call without SSE4.1
+    return i - (c < static_cast<float>(i));
   }
   void link(int slot);
   void unlink(int slot);
@@ -81,6 +83,7 @@ class BoxGrid {
 
   std::vector<Node> nodes_;
   std::array<Level, kLevels> levels_;
+  std::uint32_t used_ = 0;  // bit k: level k holds a box
   std::vector<int> wide_;
   int count_ = 0;
   // Rays look at a box once: the mark of the ray that last looked at it.
@@ -120,9 +123,8 @@ void BoxGrid::cells(const Level& l, std::int32_t x0, std::int32_t x1, std::int32
 
 template <class Visit>
 void BoxGrid::query(const Vec3& lo, const Vec3& hi, Visit&& visit) const {
-  for (int k = 0; k < kLevels; ++k) {
-    const Level& l = levels_[static_cast<std::size_t>(k)];
-    if (l.count == 0) continue;
+  for (std::uint32_t left = used_; left; left &= left - 1) {
+    const Level& l = levels_[static_cast<std::size_t>(__builtin_ctz(left))];
     cells(l, cellOf(lo.x - l.reach, l.inv), cellOf(hi.x + l.reach, l.inv), cellOf(lo.z - l.reach, l.inv),
           cellOf(hi.z + l.reach, l.inv), lo, hi, visit);
   }
@@ -150,9 +152,8 @@ void BoxGrid::along(const Vec3& from, const Vec3& dir, float length, Visit&& vis
     const Vec3 end = from + dir * length;
     if (meets(n, glm::min(from, end), glm::max(from, end))) once(s);
   }
-  for (int k = 0; k < kLevels; ++k) {
-    const Level& l = levels_[static_cast<std::size_t>(k)];
-    if (l.count == 0) continue;
+  for (std::uint32_t left = used_; left; left &= left - 1) {
+    const Level& l = levels_[static_cast<std::size_t>(__builtin_ctz(left))];
     // Pieces a cell long, nearest first, so that a hit ends the walk early.
     for (float start = 0.0f; start <= length; start += l.cell) {
       const Vec3 a = from + dir * start, b = from + dir * std::min(length, start + l.cell);
