@@ -468,12 +468,14 @@ const bool kArenasRegistered = [] {
 // A long run of the 220 arena from its first frame: the frame time, the
 // weapons' ray hits and how many walking enemies did not get anywhere, over
 // the first and the last 600 frames, to show whether frames grow as the
-// arena ages.
+// arena ages. Hunters gather in fights, so their hits grow by design.
 void BM_ArenaLongRun(benchmark::State& state) {
   gArena.reset();
   constexpr int kFrames = 6000, kWindow = 600;
   for (auto _ : state) {
-    Arena arena(kShapes[0]);
+    ArenaShape shape = kShapes[0];
+    shape.hunt = state.range(0) != 0;
+    Arena arena(shape);
     std::vector<Vec3> was(arena.enemies.size());
     for (std::size_t i = 0; i < was.size(); ++i) was[i] = arena.enemies[i]->transform().position();
     struct Window {
@@ -508,7 +510,7 @@ void BM_ArenaLongRun(benchmark::State& state) {
     state.counters["stuck_last"] = static_cast<double>(last.stuck) / kWindow;
   }
 }
-BENCHMARK(BM_ArenaLongRun)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ArenaLongRun)->ArgName("hunt")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Leaving the scene: every object destroyed, every collider removed.
 void BM_ArenaTeardown(benchmark::State& state) {

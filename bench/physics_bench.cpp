@@ -2,17 +2,24 @@
 // work on a bare Bullet collision world.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/runner/registration.h"
 #include "platform/packages/SimpleTargetSensor.h"
 #include "platform/physics.h"
+#include "platform/scene_manager.h"
 #include "platform/world.h"
 #include "support/alloc_counter.h"
+#include "support/content_dir.h"
 
 namespace sf {
 namespace {
@@ -223,6 +230,69 @@ void BM_StepBareBulletSensorsInside(benchmark::State& state) {
   state.counters["pairs"] = scene.world.getPairCache()->getNumOverlappingPairs();
 }
 BENCHMARK(BM_StepBareBulletSensorsInside)->Unit(benchmark::kMicrosecond);
+
+// A scene of N colliders loaded from its file and stepped once (the first
+// step finds their pairs): 1 m boxes on a grid 3 m apart, or all of them
+// stacked at one spot (Bullet's tree degenerates to a list there); `full`
+// writes every field out, 24 000 of them filling a file near the 4 MiB cap.
+// Creation should grow with N, not with its square.
+std::string colliderScene(int n, bool stacked, bool full) {
+  std::string s = "objects:\n";
+  const int side = static_cast<int>(std::ceil(std::sqrt(n)));
+  char name[32];
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(name, sizeof name, "Collider%06d", i);
+    s += std::string("- name: ") + name + "\n";
+    const std::string x = stacked ? "0" : std::to_string(3 * (i % side)),
+                      z = stacked ? "0" : std::to_string(3 * (i / side));
+    if (full) {
+      s += "  position: [" + x + ", 0, " + z + "]\n  rotation: [0, 0, 0]\n";
+      s += "  components:\n  - type: BoxCollider\n    size: [1, 1, 1]\n    center: [0, 0, 0]\n    isTrigger: "
+           "false\n";
+    } else {
+      if (!stacked) s += "  position: [" + x + ",0," + z + "]\n";
+      s += "  components: [{type: BoxCollider}]\n";
+    }
+  }
+  return s;
+}
+
+void BM_LoadColliders(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const bool stacked = state.range(1) != 0, full = state.range(2) != 0;
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("sf-bench-colliders-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".yaml");
+  std::ofstream(file) << colliderScene(n, stacked, full);
+  Registry registry;
+  registerAll(registry);
+  for (auto _ : state) {
+    state.PauseTiming();
+    WorldConfig config;
+    config.contentDir = bench::contentDir();
+    auto world = std::make_unique<World>(registry, config);
+    world->log().setEcho(false);
+    state.ResumeTiming();
+    const bool loaded = world->scenes().loadSceneFile(file) && world->scenes().lastErrorCount() == 0;
+    world->physics().step();
+    state.PauseTiming();
+    if (!loaded) {
+      state.SkipWithError("scene did not load");
+      break;
+    }
+    state.counters["pairs"] = world->physics().triggerPairCount();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["mib"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
+  std::filesystem::remove(file);
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_LoadColliders)
+    ->ArgNames({"n", "stacked", "full"})
+    ->ArgsProduct({{10000, 20000, 40000}, {0, 1}, {0}})
+    ->Args({24000, 1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sf
