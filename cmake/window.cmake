@@ -40,6 +40,7 @@ function(sf_window_test_sources)
     target_sources(test_window PRIVATE ${CMAKE_SOURCE_DIR}/src/app/window/ClipSynth.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/FightFx.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/FigureRig.cpp
+                                       ${CMAKE_SOURCE_DIR}/src/app/window/GlProgram.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/GlRenderer.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/HudOverlay.cpp
                                        ${CMAKE_SOURCE_DIR}/src/app/window/LayoutReport.cpp

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "app/window/GlApi.h"
+#include "app/window/GlProgram.h"
 #include "app/window/SceneIndex.h"
 #include "platform/render.h"
 #include "platform/scene_object.h"
@@ -44,19 +45,6 @@ void main() {
 }
 )";
 
-unsigned compileShader(GLenum type, const char* src) {
-  unsigned s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 Color lerp(const Color& a, const Color& b, float t) { return a + (b - a) * t; }
 
 }  // namespace
@@ -69,18 +57,9 @@ FightFx::FightFx() {
 
 FightFx::~FightFx() { shutdown(); }
 
-bool FightFx::init() {
-  unsigned vs = compileShader(GL_VERTEX_SHADER, kVertex), fs = compileShader(GL_FRAGMENT_SHADER, kFragment);
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) return false;
+bool FightFx::init(std::string& error) {
+  program_ = buildProgram(kVertex, kFragment, error);
+  if (!program_) return false;
   uViewProj_ = glGetUniformLocation(program_, "uViewProj");
 
   // Every quad is two triangles of its four corners: one index list for all.
@@ -364,7 +343,11 @@ void FightFx::quad(const Particle& p, Vec3 right, Vec3 up, Vec3 eye) {
       b = glm::normalize(glm::cross(v, p.pos - eye) + 1e-6f) * (size * 0.3f);
     }
   }
-  const Vec3 corners[4] = {p.pos - a - b, p.pos + a - b, p.pos + a + b, p.pos - a + b};
+  sprite(p.pos, a, b, c);
+}
+
+void FightFx::sprite(Vec3 at, Vec3 a, Vec3 b, Color c) {
+  const Vec3 corners[4] = {at - a - b, at + a - b, at + a + b, at - a + b};
   const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   for (int i = 0; i < 4; ++i) {
     vertices_.push_back({corners[i].x, corners[i].y, corners[i].z, uv[i][0], uv[i][1], c.x, c.y, c.z, c.w});
@@ -422,17 +405,9 @@ void FightFx::draw(const Mat4& viewProj, Vec3 eye, Vec3 right, Vec3 up, float no
     const float s = starSize_[static_cast<std::size_t>(i)];
     const float ang = starAngle_[static_cast<std::size_t>(i)];
     const Vec3 r = right * std::cos(ang) + up * std::sin(ang), u = up * std::cos(ang) - right * std::sin(ang);
-    auto star = [&](Vec3 a, Vec3 b, Color c) {
-      const Vec3 corners[4] = {at - a - b, at + a - b, at + a + b, at - a + b};
-      const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-      for (int k = 0; k < 4; ++k) {
-        vertices_.push_back(
-            {corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], c.x, c.y, c.z, c.w});
-      }
-    };
-    star(r * s, u * (s * 0.08f), Color{1.0f, 1.0f, 0.9f, 1.0f});
-    star(r * (s * 0.08f), u * s, Color{1.0f, 1.0f, 0.9f, 1.0f});
-    star(r * (s * 0.35f), u * (s * 0.35f), Color{1.0f, 0.85f, 0.5f, 0.8f});
+    sprite(at, r * s, u * (s * 0.08f), Color{1.0f, 1.0f, 0.9f, 1.0f});
+    sprite(at, r * (s * 0.08f), u * s, Color{1.0f, 1.0f, 0.9f, 1.0f});
+    sprite(at, r * (s * 0.35f), u * (s * 0.35f), Color{1.0f, 0.85f, 0.5f, 0.8f});
   }
   stars_ = 0;
   flush(true);

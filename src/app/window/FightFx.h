@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/math.h"
@@ -25,7 +26,8 @@ class FightFx {
   FightFx(const FightFx&) = delete;
   FightFx& operator=(const FightFx&) = delete;
 
-  bool init();
+  // False, with the driver's words in `error`, when its shaders do not build.
+  bool init(std::string& error);
   // Draws each of its blends once (into whatever pixels the caller allows).
   void warmUp();
   void shutdown();
@@ -79,6 +81,8 @@ class FightFx {
   Particle* spawn();
   void emit(const ParticleEmitter& e, int n);
   void quad(const Particle& p, Vec3 right, Vec3 up, Vec3 eye);
+  // A soft spot at `at` spanning a and b (half extents) either way.
+  void sprite(Vec3 at, Vec3 a, Vec3 b, Color c);
   void flush(bool additive);
 
   std::vector<Particle> particles_;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/window/GlApi.h"
+#include "app/window/GlProgram.h"
 #include "app/window/SceneIndex.h"
 #include "platform/animator.h"
 #include "platform/animator_controller.h"
@@ -107,22 +108,6 @@ void main() {
   frag = vec4(c, uColor.a);
 }
 )";
-
-unsigned compile(GLenum type, const char* src, Log& log) {
-  unsigned s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[1024];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    log.error(std::string("shader does not compile: ") + buf);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 
 void vertex(std::vector<float>& v, Vec3 p, Vec3 n) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
 
@@ -237,19 +222,10 @@ void GlRenderer::buildMesh(Mesh& m, const std::vector<float>& vertices,
 }
 
 bool GlRenderer::init(World& world, Log& log) {
-  unsigned vs = compile(GL_VERTEX_SHADER, kVertex, log);
-  unsigned fs = compile(GL_FRAGMENT_SHADER, kFragment, log);
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    log.error("shader program does not link");
+  std::string error;
+  program_ = buildProgram(kVertex, kFragment, error);
+  if (!program_) {
+    log.error(error);
     return false;
   }
   uModel_ = glGetUniformLocation(program_, "uModel");
@@ -302,7 +278,7 @@ bool GlRenderer::init(World& world, Log& log) {
   });
   make(coarseMeshes_[static_cast<int>(MeshRenderer::Primitive::Cylinder)], [&] { cylinderMesh(v, idx, 12); });
 
-  if (!fx_.init()) log.warning("the fight's effects do not compile; they stay hidden");
+  if (!fx_.init(error)) log.warning("the fight's effects stay hidden: " + error);
   warmUp();
   hits_.reserve(16);
   opaque_.reserve(4096);
@@ -317,16 +293,21 @@ bool GlRenderer::init(World& world, Log& log) {
 // program and state on first use, which stalls that frame (a first hit's
 // sparks mid-fight): every combination a frame uses is drawn once here
 // and cleared.
-void GlRenderer::warmUp() {
-  // Into one pixel of the viewport (a scissor would make other combinations).
-  GLint viewport[4] = {0, 0, 1, 1};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  glViewport(0, 0, 1, 1);
+// Depth-tested, two-sided, blending by alpha: what each pass starts from.
+void GlRenderer::sceneState() {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::warmUp() {
+  // Into one pixel of the viewport (a scissor would make other combinations).
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glViewport(0, 0, 1, 1);
+  sceneState();
   glUseProgram(program_);
   const Mat4 big = glm::scale(Mat4(1.0f), Vec3(10.0f));
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
@@ -882,11 +863,7 @@ void GlRenderer::draw(World& world, const SceneIndex& index, int width, int heig
   clear_ = horizon_ = background;
   glClearColor(background.x, background.y, background.z, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  sceneState();
 
   glUseProgram(program_);
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
@@ -964,8 +941,21 @@ void GlRenderer::seeThePlayer(World& world, const SceneIndex& index, const Camer
   hiddenSamples_ = 0;
   fadeDt_ = world.time().unscaledDeltaTime;
   if (fadesFor_ != index.generation()) {
+    // A spark or a popup coming or going collects the scene again: what was
+    // faded stays faded, found by its renderer (few ever are).
+    faded_.clear();
+    for (std::size_t i = 0; i < fades_.size() && i < fadedOf_.size(); ++i) {
+      if (fades_[i] < 1.0f) faded_.push_back({fadedOf_[i], fades_[i]});
+    }
     fadesFor_ = index.generation();
     fades_.assign(index.meshes.size(), 1.0f);
+    fadedOf_.resize(index.meshes.size());
+    for (std::size_t i = 0; i < index.meshes.size(); ++i) {
+      fadedOf_[i] = index.meshes[i].renderer;
+      for (const auto& [renderer, fade] : faded_) {
+        if (renderer == fadedOf_[i]) fades_[i] = fade;
+      }
+    }
   }
   const PlayerController* pc = index.player();
   seeing_ = pc != nullptr;

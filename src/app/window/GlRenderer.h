@@ -126,6 +126,7 @@ class GlRenderer {
   };
 
   void warmUp();
+  void sceneState();
   void buildMesh(Mesh& m, const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
   void drawMesh(const Mesh& m, const Mat4& model, Vec4 color, int mode, float flash,
                 Vec3 flashColor = {1.0f, 0.25f, 0.2f});
@@ -176,6 +177,8 @@ class GlRenderer {
   std::uint64_t bladeLooksFor_ = ~std::uint64_t{0};
   FightFx fx_;
   std::vector<float> fades_;  // by index mesh: 1 drawn solid, down to kFaded when it hides the player
+  std::vector<const MeshRenderer*> fadedOf_;  // whose fade each is
+  std::vector<std::pair<const MeshRenderer*, float>> faded_;
   std::uint64_t fadesFor_ = ~std::uint64_t{0};
   Framing framing_;
   static constexpr int kRows = 6, kColumns = 3, kSamples = kRows * kColumns;
