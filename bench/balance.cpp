@@ -171,6 +171,9 @@ void BM_Balance(benchmark::State& state, Level level, Autoplayer::Style style, u
     std::vector<double> times, health, kills, duels;
     for (int seed = 1; seed <= kSeeds; ++seed) {
       const Outcome o = play(level, style, powers, static_cast<std::uint64_t>(seed));
+      if (std::getenv("SF_BALANCE_SEEDS"))
+        std::fprintf(stderr, "%s seed %d: %s at %.1f s, health %.0f, kills %d\n", level.scene, seed,
+                     o.won ? "won" : "lost", o.seconds, o.health, o.kills);
       wins += o.won ? 1 : 0;
       times.push_back(o.seconds);
       if (o.won) health.push_back(o.health);

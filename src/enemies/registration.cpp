@@ -1,4 +1,5 @@
 #include "enemies/NPCmanager.h"
+#include "enemies/WaveEscalation.h"
 #include "enemies/enemyController.h"
 #include "enemies/killCount.h"
 #include "enemies/survivalController.h"
@@ -16,6 +17,7 @@ void registerEnemiesComponents(Registry& r) {
   r.add<NPCmanager>();
   r.add<survivalController>();
   r.add<survivalScore>();
+  r.add<WaveEscalation>();
 }
 
 }  // namespace sf

@@ -259,10 +259,11 @@ void Autoplayer::driveCareful(World& world, SceneObject& player, float dt) {
   } else if (const int swing = swingNumber(*threat->ai); threat->ai != threat_ || swing != threatSwing_) {
     threat_ = threat->ai;
     threatSwing_ = swing;
-    reactIn_ = rng_.range(0.05f, 0.3f);
+    // A newcomer's hands: not every swing is seen, nor seen in time.
+    reactIn_ = rng_.range(0.1f, 0.35f);
     const float r = rng_.value();
     const bool canRoll = body && body->currentStamina >= 20.0f;
-    answer_ = r < 0.15f ? Answer::Ignore : (r < 0.35f && canRoll ? Answer::Roll : Answer::Block);
+    answer_ = r < 0.2f ? Answer::Ignore : (r < 0.4f && canRoll ? Answer::Roll : Answer::Block);
   }
   reactIn_ -= dt;
 
@@ -271,11 +272,14 @@ void Autoplayer::driveCareful(World& world, SceneObject& player, float dt) {
     return rules && rules->isStealthMission;
   }();
 
-  // Whom to fight, or where to go: whoever is after us first, then the
-  // level's next goal, then its targets, then anyone left.
+  // Whom to fight, or where to go: whoever is after us (or the companion in
+  // our care) first, then the level's next goal, then its targets, then
+  // anyone left.
   const Sight* foe = nullptr;
   for (const Sight& h : hostiles_) {
-    if (h.dist <= 4.0f || (h.dist <= kEngageRange && h.ai->target.get() == &player)) {
+    const SceneObject* victim = h.ai->target.get();
+    const bool onUs = victim == &player || (victim && victim->compareTag("Companion"));
+    if (h.dist <= 4.0f || (h.dist <= kEngageRange && onUs)) {
       foe = &h;
       break;
     }
@@ -295,13 +299,15 @@ void Autoplayer::driveCareful(World& world, SceneObject& player, float dt) {
   float tilt = 0.0f;
   bool fight = false;
   bool opening = true;  // the foe's guard does not face our blade
-  if (stealth) {
+  // Unseen, only one already coming for us is fought; the watch is left be.
+  if (stealth && foe && foe->ai->target.get() != &player) foe = nullptr;
+  if (stealth && !foe) {
     if (goal) {
       dir = unitOr(planar(*goal - here), kForward);
       tilt = 1.0f;
       // Bend round every hostile's watch.
       for (const Sight& h : hostiles_) {
-        if (h.dist > kStealthMargin + 3.0f) continue;
+        if (h.dist > kStealthMargin + 3.0f || h.ai->target.get() == &player) continue;
         const Vec3 away = unitOr(planar(here - h.at), kForward);
         const float push = std::clamp((kStealthMargin + 3.0f - h.dist) / 3.0f, 0.0f, 1.5f);
         dir = unitOr(dir + away * push, dir);
