@@ -94,9 +94,10 @@ struct Physics::Impl {
     RefBase ref;  // reads empty should the collider go without forget()
     std::uint32_t gen = 0;
     bool used = false;
-    bool queued = false;   // in `moved`
-    bool leaving = false;  // in `leavers`
-    bool requery = false;  // in `requeries`
+    bool queued = false;      // in `moved`
+    bool leaving = false;     // in `leavers`
+    bool requery = false;     // in `requeries`
+    bool bulletStale = true;  // obj's pose is behind the prim's; bulletOf() brings it up
     std::uint32_t tagVersion = 0;
     bool tagsRead = false;
     btCollisionObject obj;
@@ -222,8 +223,11 @@ struct Physics::Impl {
 
   // ---- the colliders' records and the change stamps (physics_step.cpp) ----
 
-  // A solid changed where `p` is (or was).
+  // A solid changed where `p` is (or was), or moved from `was` to `now`.
   void stampSolid(const Prim& p);
+  void stampMove(const Prim& was, const Prim& now);
+  // The Bullet object of a collider, posed as its shape is (Bullet's tests only).
+  btCollisionObject& bulletOf(int slot);
   std::uint64_t lastChange(const Vec3& lo, const Vec3& hi) const;
   // Rebuilds the Bullet shape and pose when the object moved or the
   // collider's fields changed: 0 nothing did, 1 it moved, 2 it changed shape.

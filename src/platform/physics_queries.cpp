@@ -145,11 +145,11 @@ bool Physics::probeDown(Vec3 from, float length, RaycastHit& hit, LayerMask mask
 
 bool Physics::Impl::sweepByBullet(int slot, const btConvexShape& shape, const btTransform& from,
                                   const btTransform& to, float length, SweepHit& out) {
-  Entry& e = entry(slot);
+  btCollisionObject& obj = bulletOf(slot);
   btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
   // No allowance to sink in: the hit is where the shapes touch, as the exact sweeps give it.
-  btCollisionWorld::objectQuerySingle(&shape, from, to, &e.obj, e.obj.getCollisionShape(),
-                                      e.obj.getWorldTransform(), cb, 0.0f);
+  btCollisionWorld::objectQuerySingle(&shape, from, to, &obj, obj.getCollisionShape(),
+                                      obj.getWorldTransform(), cb, 0.0f);
   if (!cb.hasHit()) return false;
   out.hit = true;
   out.t = float(cb.m_closestHitFraction) * length;

@@ -14,9 +14,12 @@ Prim makePrim(const Collider& c, const Mat4& m) {
   p.kind = c.shape();
   const Vec3 sx(m[0]), sy(m[1]), sz(m[2]);
   const Vec3 scale(glm::length(sx), glm::length(sy), glm::length(sz));
-  glm::mat3 basis(scale.x > 0 ? sx / scale.x : kRight, scale.y > 0 ? sy / scale.y : kUp,
-                  scale.z > 0 ? sz / scale.z : kForward);
-  p.rot = glm::normalize(glm::quat_cast(basis));
+  // A sphere's turn is nothing to its shape.
+  if (p.kind != Collider::Shape::Sphere) {
+    glm::mat3 basis(scale.x > 0 ? sx / scale.x : kRight, scale.y > 0 ? sy / scale.y : kUp,
+                    scale.z > 0 ? sz / scale.z : kForward);
+    p.rot = glm::normalize(glm::quat_cast(basis));
+  }
   p.a = Vec3(m * Vec4(c.center, 1.0f));
   switch (p.kind) {
     case Collider::Shape::Box: {

@@ -17,19 +17,28 @@ std::size_t cellOf(int x, int z) {
   return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) &
          (kStampCells - 1);
 }
+// Within the far limit (and a number) from lo to hi, seen from above.
+bool nearby(const Vec3& lo, const Vec3& hi) {
+  constexpr float kFar = 1.0e8f;
+  return std::fabs(lo.x) < kFar && std::fabs(lo.z) < kFar && std::fabs(hi.x) < kFar && std::fabs(hi.z) < kFar;
+}
+
+// The cell of a coordinate within the far limit (floor is a call without SSE4.1).
+int stampCell(float v) {
+  const float c = v / kStampCell;
+  const int i = static_cast<int>(c);
+  return i - (c < static_cast<float>(i));
+}
+
 template <class Visit>
 void forCells(const Vec3& lo, const Vec3& hi, Visit visit) {
   // Far out (or not a number): every cell, rather than an overflow.
-  constexpr float kFar = 1.0e8f;
-  if (!(std::fabs(lo.x) < kFar && std::fabs(lo.z) < kFar && std::fabs(hi.x) < kFar &&
-        std::fabs(hi.z) < kFar)) {
+  if (!nearby(lo, hi)) {
     for (std::size_t i = 0; i < kStampCells; ++i) visit(i);
     return;
   }
-  const int x0 = static_cast<int>(std::floor(lo.x / kStampCell)),
-            x1 = static_cast<int>(std::floor(hi.x / kStampCell));
-  const int z0 = static_cast<int>(std::floor(lo.z / kStampCell)),
-            z1 = static_cast<int>(std::floor(hi.z / kStampCell));
+  const int x0 = stampCell(lo.x), x1 = stampCell(hi.x);
+  const int z0 = stampCell(lo.z), z1 = stampCell(hi.z);
   if (static_cast<std::int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) >= static_cast<std::int64_t>(kStampCells)) {
     for (std::size_t i = 0; i < kStampCells; ++i) visit(i);
     return;
@@ -76,6 +85,19 @@ void Physics::Impl::stampSolid(const Prim& p) {
   Vec3 lo(0.0f), hi(0.0f);
   primBounds(p, lo, hi);
   forCells(lo, hi, [&](std::size_t i) { cellStamps[i] = solidStamp; });
+}
+
+void Physics::Impl::stampMove(const Prim& was, const Prim& now) {
+  Vec3 lo0(0.0f), hi0(0.0f), lo1(0.0f), hi1(0.0f);
+  primBounds(was, lo0, hi0);
+  primBounds(now, lo1, hi1);
+  forCells(lo1, hi1, [&](std::size_t i) { cellStamps[i] = solidStamp; });
+  // A small move keeps to the same cells: they are stamped already.
+  if (nearby(lo0, hi0) && nearby(lo1, hi1) && stampCell(lo0.x) == stampCell(lo1.x) &&
+      stampCell(lo0.z) == stampCell(lo1.z) && stampCell(hi0.x) == stampCell(hi1.x) &&
+      stampCell(hi0.z) == stampCell(hi1.z))
+    return;
+  forCells(lo0, hi0, [&](std::size_t i) { cellStamps[i] = solidStamp; });
 }
 
 std::uint64_t Physics::Impl::lastChange(const Vec3& lo, const Vec3& hi) const {
@@ -145,13 +167,9 @@ int Physics::Impl::syncEntry(int slot) {
       (shapeChanged || was.a != p.a || was.b != p.b ||
        (p.kind == Collider::Shape::Box && was.rot != p.rot))) {
     ++solidStamp;
-    stampSolid(was);
-    stampSolid(p);
+    stampMove(was, p);
   }
-  btTransform t;
-  t.setOrigin(toBt(primCenter(p)));
-  t.setRotation(toBt(p.rot));
-  e.obj.setWorldTransform(t);
+  e.bulletStale = true;
   return shapeChanged ? 2 : 1;
 }
 
@@ -250,8 +268,21 @@ bool Physics::Impl::exactOverlap(int a, int b, float& gap) {
   const bool hit = analyticOverlap(hotOf(a).prim, hotOf(b).prim, known, gap);
   if (known) return hit;
   AnyContact cb;
-  bullet.contactPairTest(&entry(a).obj, &entry(b).obj, cb);
+  bullet.contactPairTest(&bulletOf(a), &bulletOf(b), cb);
   return cb.hit;
+}
+
+btCollisionObject& Physics::Impl::bulletOf(int slot) {
+  Entry& e = entry(slot);
+  if (e.bulletStale) {
+    const Prim& p = hotOf(slot).prim;
+    btTransform t;
+    t.setOrigin(toBt(primCenter(p)));
+    t.setRotation(toBt(p.rot));
+    e.obj.setWorldTransform(t);
+    e.bulletStale = false;
+  }
+  return e.obj;
 }
 
 // Tests the candidate pairs someone reacts to and the started ones;
