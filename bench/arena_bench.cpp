@@ -181,12 +181,12 @@ std::vector<std::string> sceneFiles(const ArenaShape& shape, const Placed& p) {
 
 // The same collision scene on bare Bullet, doing the least the same work
 // needs: the characters' capsules and the boxes in one broadphase with its
-// best settings, and per character that moved one sweep of the motor's own
-// capsule (lifted by its step height) and one ground probe the way the motor
-// takes it (a box test for what lies under the foot, then the exact top of
-// each); then the weapons' rays; then, only where a sensor can fire (the
-// hunt), per sensor and fixed step a box test and an exact sphere test of
-// the capsules in it.
+// best settings (no pair cache, deferred collide, the tree optimised after
+// the load and a share of the moving ones' tree each fixed step), and per character that moved one sweep of
+// the motor's own capsule (lifted by its step height) and one ground probe the way the motor takes it (a box
+// test for what lies under the foot, then the exact top of each); then the weapons' rays; then, only where a
+// sensor can fire (the hunt), per sensor and fixed step a box test and an exact sphere test of the capsules
+// in it.
 struct BareArena {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -307,6 +307,12 @@ struct BareArena {
       btCollisionWorld::ClosestRayResultCallback cb(a, b);
       world.rayTest(a, b, cb);
       rayHits += cb.hasHit();
+    }
+    // The tree of the moving ones kept in shape, a share per fixed step (of
+    // the settings tried, the cheapest frames at 2200 and 22 000).
+    for (int s = 0; s < fixedSteps; ++s) {
+      btDbvt& tree = broadphase.m_sets[0];
+      if (tree.m_root) tree.optimizeIncremental(1 + tree.m_leaves * 5 / 100);
     }
     if (!sensorsFire) return;
     for (int s = 0; s < fixedSteps; ++s) sensorPass();
