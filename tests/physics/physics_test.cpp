@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -424,6 +425,43 @@ TEST_F(PhysicsTest, RaycastHonoursLayerMaskAndTriggers) {
   nearWall.object().setActive(false);
   ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit));
   EXPECT_EQ(hit.collider, &farWall);
+}
+
+// Sizes from a post to a field, far apart along one long ray and a long
+// sweep: the nearest is found whatever grid cell or size each sits in, and
+// a tilted box (Bullet's part of the sweep) competes with the exact ones.
+TEST_F(PhysicsTest, LongRaysAndSweepsFindTheNearestOfEverySize) {
+  auto& post = body<CapsuleCollider>("Post", {0.3f, 1, 40}, false, false);
+  auto& field = body<BoxCollider>("Field", {0, 1, 300}, false, false);
+  field.size = {400, 2, 10};
+  auto& tilted = body<BoxCollider>("Tilted", {0, 1, 20}, false, false);
+  tilted.size = {2, 2, 2};
+  tilted.transform().setEulerAngles({30, 0, 20});
+  physics().syncTransforms();
+
+  RaycastHit hit;
+  ASSERT_TRUE(physics().raycast({0, 1, 0}, {0, 0, 1}, 1000.0f, hit));
+  EXPECT_EQ(hit.collider, &tilted);
+  ASSERT_TRUE(physics().capsuleCast({0, 1, 0}, 0.4f, 1.8f, {0, 0, 500}, hit));
+  EXPECT_EQ(hit.collider, &tilted);
+  EXPECT_GT(hit.distance, 17.0f);
+  EXPECT_LT(hit.distance, 19.0f);
+
+  tilted.object().setActive(false);
+  ASSERT_TRUE(physics().raycast({0, 1, 0}, {0, 0, 1}, 1000.0f, hit));
+  EXPECT_EQ(hit.collider, &post);
+  EXPECT_NEAR(hit.distance, 40.0f - std::sqrt(0.25f - 0.09f), 1e-4f);
+  ASSERT_TRUE(physics().capsuleCast({0, 1, 0}, 0.4f, 1.8f, {0, 0, 500}, hit));
+  EXPECT_EQ(hit.collider, &post);
+  EXPECT_NEAR(hit.distance, 40.0f - std::sqrt(0.81f - 0.09f), 1e-4f);
+
+  post.object().setActive(false);
+  ASSERT_TRUE(physics().raycast({0, 1, 0}, {0, 0, 1}, 1000.0f, hit));
+  EXPECT_EQ(hit.collider, &field);
+  EXPECT_NEAR(hit.distance, 295.0f, 1e-3f);
+  EXPECT_FALSE(physics().raycast({0, 1, 0}, {0, 0, 1}, 290.0f, hit));
+  ASSERT_TRUE(physics().capsuleCast({0, 1, 0}, 0.4f, 1.8f, {0, 0, 500}, hit));
+  EXPECT_NEAR(hit.distance, 294.6f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, OverlapSphereFindsSolidsByExactShape) {
