@@ -315,16 +315,20 @@ async function measureLevel(url, profile, seconds = 10) {
     const cold = await page.load(url);
     const warm = await page.load(url);
     await page.script("scene level1\nframes 30");
+    await sleep(1000);
     const work = () => page.b.eval("Module._sf_work_ms(Module.sfApp)");
     const f0 = await page.frames();
     const w0 = await work();
+    const c0 = page.b.cpuSeconds();
     const t0 = Date.now();
     await sleep(seconds * 1000);
     const f1 = await page.frames();
     const w1 = await work();
+    const cpu = page.b.cpuSeconds() - c0;
     const n = f1 - f0;
     console.log(`measure: first frame ${Math.round(cold)} ms (cold), ${Math.round(warm)} ms (warm cache)`);
-    console.log(`measure: level 1 at 1280x720 on ${angle}, ${n} frames in ${seconds} s, ${((Date.now() - t0) / n).toFixed(2)} ms a frame; ` +
+    console.log(`measure: level 1 at 1280x720 on ${angle}: ${((Date.now() - t0) / n).toFixed(2)} ms a frame ` +
+      `(${n} frames in ${seconds} s), CPU ${((1000 * cpu) / n).toFixed(2)} ms a frame, ` +
       `the game's own work ${((w1 - w0) / n).toFixed(2)} ms a frame`);
   } finally {
     await page.close();

@@ -1,7 +1,7 @@
 // A small DevTools-protocol client for a headless Chromium it starts itself,
 // spoken over --remote-debugging-pipe (fds 3 and 4, messages ended by NUL).
 import { spawn } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { delimiter, join } from "node:path";
 
 // Chromium on PATH, or where SF_CHROMIUM says.
@@ -119,6 +119,35 @@ export class Browser {
       if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
       await new Promise((r) => setTimeout(r, 50));
     }
+  }
+
+  // CPU seconds the browser's processes have used so far (Linux /proc).
+  cpuSeconds() {
+    const stats = new Map();
+    for (const name of readdirSync("/proc")) {
+      if (!/^\d+$/.test(name)) continue;
+      try {
+        // pid (comm) state ppid ... utime stime: fields 14 and 15, after the comm's ')'.
+        const text = readFileSync(`/proc/${name}/stat`, "utf8");
+        const f = text.slice(text.lastIndexOf(")") + 2).split(" ");
+        stats.set(Number(name), { ppid: Number(f[1]), ticks: Number(f[11]) + Number(f[12]) });
+      } catch {
+        // gone meanwhile
+      }
+    }
+    const mine = new Set([this.proc.pid]);
+    for (let grew = true; grew; ) {
+      grew = false;
+      for (const [pid, st] of stats) {
+        if (!mine.has(pid) && mine.has(st.ppid)) {
+          mine.add(pid);
+          grew = true;
+        }
+      }
+    }
+    let ticks = 0;
+    for (const pid of mine) ticks += stats.get(pid)?.ticks ?? 0;
+    return ticks / 100; // USER_HZ
   }
 
   async close() {
