@@ -1,8 +1,9 @@
 // Plays the browser build in headless Chromium by touch, through the
 // DevTools protocol:
 //   node web/test/browser.mjs [BUILD_DIR] [--out DIR] [--measure]
-// A phone held upright boots the page onto the character screen, watches the
-// rewarded ad, goes through Play to level 1, holds the stick and taps attack
+// A phone held upright boots the page onto the character screen, starts the
+// sound with a touch, watches the rewarded ad, opens a link in a new tab,
+// goes through Play to level 1, holds the stick and taps attack
 // for a few seconds; its screenshot must show what the layout report
 // describes. The level is cleared, the page reloaded, and the cash and the
 // progress must still be there; turned sideways, the canvas fills the screen
@@ -215,11 +216,33 @@ async function playOnAPhone(url, profile) {
     faults("the character screen", r);
 
     await page.expectScript("expect-pref cash == 1000", "a new profile has 1000 cash");
+    // A browser holds a page's sound until a touch; the touch starts it.
+    const audio = () => page.b.eval("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+    await page.b.eval("Module.SDL2.audioContext.suspend()");
     await page.tap(r, "/CharacterCanvas/Ad");
+    await page.b.waitFor("Module.SDL2.audioContext.state === 'running'", "the sound to start", 5000).catch(() => {});
+    check((await audio()) === "running", "a touch starts the held sound");
     await page.expectScript("seconds 6\nexpect-pref cash == 1300", "the rewarded ad pays 300");
 
     r = await page.report();
-    for (const name of ["/CharacterCanvas/GoOn", "/PlayCanvas/Play", "/ModeCanvas/Story", "/LevelCanvas/Level1", "/SwordCanvas/Select"]) {
+    await page.tap(r, "/CharacterCanvas/GoOn");
+    await page.script("frames 2");
+    // An outside link opens in a new tab of the browser.
+    const opened = new Promise((ok) => {
+      const seen = (e) => {
+        if (e.targetInfo.type === "page" && e.targetInfo.url.includes("swordfight.example")) ok(e.targetInfo);
+      };
+      page.b.on("Target.targetCreated", seen);
+      page.b.on("Target.targetInfoChanged", seen);
+    });
+    await page.b.send("Target.setDiscoverTargets", { discover: true }, { toBrowser: true });
+    await page.tap(await page.report(), "/PlayCanvas/Rate");
+    const tab = await Promise.race([opened, sleep(5000).then(() => null)]);
+    check(tab !== null, `Rate opens its link in a new tab (${tab?.url})`);
+    if (tab) await page.b.send("Target.closeTarget", { targetId: tab.targetId }, { toBrowser: true });
+    await page.b.send("Page.bringToFront");
+    r = await page.report();
+    for (const name of ["/PlayCanvas/Play", "/ModeCanvas/Story", "/LevelCanvas/Level1", "/SwordCanvas/Select"]) {
       await page.tap(r, name);
       await page.script("frames 2");
       r = await page.report();
