@@ -4,6 +4,8 @@
 #include <emscripten/emscripten.h>
 
 // Under node (the headless runner) there is no window and no page hooks.
+// The JavaScript is left as it is written.
+// clang-format off
 EM_JS(void, sf_page_open_link, (const char* url), {
   if (typeof window !== "undefined") window.open(UTF8ToString(url), "_blank", "noopener");
 });
@@ -13,6 +15,7 @@ EM_JS(void, sf_page_profile_committed, (), {
 
 EM_JS(void, sf_page_started, (void* app), { Module.sfApp = app; });
 EM_JS(void, sf_page_first_frame, (), { Module.sfFirstFrame = performance.now(); });
+// clang-format on
 
 namespace sf::page {
 void openLink(const char* url) { sf_page_open_link(url); }

@@ -16,7 +16,9 @@ EMSCRIPTEN_KEEPALIVE double sf_work_ms(WindowApp* app) { return 1000.0 * app->wo
 
 EMSCRIPTEN_KEEPALIVE void sf_layout_report(WindowApp* app, const char* file) { app->reportNextFrame(file); }
 
-EMSCRIPTEN_KEEPALIVE int sf_script(WindowApp* app, const char* text) { return app->startScript(text) ? 0 : 2; }
+EMSCRIPTEN_KEEPALIVE int sf_script(WindowApp* app, const char* text) {
+  return app->startScript(text) ? 0 : 2;
+}
 
 EMSCRIPTEN_KEEPALIVE int sf_script_result(WindowApp* app) { return app->scriptResult(); }
 
