@@ -15,6 +15,7 @@ EM_JS(void, sf_page_profile_committed, (), {
 
 EM_JS(void, sf_page_started, (void* app), { Module.sfApp = app; });
 EM_JS(void, sf_page_first_frame, (), { Module.sfFirstFrame = performance.now(); });
+EM_JS(void, sf_page_cannot_start, (), { if (Module.sfCannotStart) Module.sfCannotStart(); });
 // clang-format on
 
 namespace sf::page {
@@ -22,6 +23,7 @@ void openLink(const char* url) { sf_page_open_link(url); }
 void profileCommitted() { sf_page_profile_committed(); }
 void started(void* app) { sf_page_started(app); }
 void firstFrame() { sf_page_first_frame(); }
+void cannotStart() { sf_page_cannot_start(); }
 }  // namespace sf::page
 
 #else
@@ -31,6 +33,7 @@ void openLink(const char*) {}
 void profileCommitted() {}
 void started(void*) {}
 void firstFrame() {}
+void cannotStart() {}
 }  // namespace sf::page
 
 #endif

@@ -12,5 +12,7 @@ void profileCommitted();
 void started(void* app);
 // The first frame is drawn: the page notes when (Module.sfFirstFrame, ms).
 void firstFrame();
+// The game could not start (no WebGL 2, say): the page says so.
+void cannotStart();
 
 }  // namespace sf::page

@@ -8,7 +8,7 @@
 // describes. The level is cleared, the page reloaded, and the cash and the
 // progress must still be there; turned sideways, the canvas fills the screen
 // again. Then a browser that refuses the store, and one out of quota, still
-// play, with one line in the log. --measure plays nothing: it prints the time
+// play, with one line in the log; one without WebGL 2 says it cannot. --measure plays nothing: it prints the time
 // to the first frame, cold and with a warm cache, and level 1's frame time at
 // 1280x720 (web/measure).
 import { spawn } from "node:child_process";
@@ -330,6 +330,20 @@ async function refusingBrowser(url, profile, before, line, what) {
   }
 }
 
+// A browser without WebGL 2 is told so on the page.
+async function noWebGl(url, profile) {
+  const page = await Page.open(profile, { before: "HTMLCanvasElement.prototype.getContext = function () { return null; };" });
+  try {
+    await page.b.send("Page.navigate", { url });
+    const text = await page.b
+      .waitFor("document.querySelector('.message') && document.querySelector('.message').textContent", "a message", 30000)
+      .catch(() => "");
+    check(/WebGL 2/.test(text), `a browser without WebGL 2 says so on the page ("${text}")`);
+  } finally {
+    await page.close();
+  }
+}
+
 // Frame time of level 1 (ms), the page's frames uncapped.
 async function measureLevel(url, profile, seconds = 10) {
   const page = await Page.open(profile);
@@ -372,6 +386,7 @@ try {
     await refusingBrowser(server.url, join(scratch, "full"),
       "IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };",
       "cannot be saved in this browser", "no quota");
+    await noWebGl(server.url, join(scratch, "nogl"));
   }
 } catch (e) {
   check(false, `the browser run: ${e.stack ?? e}`);

@@ -230,7 +230,10 @@ WindowApp::~WindowApp() = default;
 int runWindow(const AppOptions& options) { return (new WindowApp(options))->run(); }
 
 int WindowApp::run() {
-  if (!start()) return finish();
+  if (!start()) {
+    page::cannotStart();
+    return finish();
+  }
   page::started(this);
   emscripten_set_main_loop_arg(
       [](void* app) {
@@ -284,7 +287,7 @@ bool WindowApp::start() {
   }
   s.gl = SDL_GL_CreateContext(s.window);
   if (!s.gl) {
-    SDL_Log("could not get an " SF_GL_NAME " context: %s", SDL_GetError());
+    SDL_Log("could not get the " SF_GL_NAME " context: %s", SDL_GetError());
     s.exitCode = 1;
     return false;
   }
