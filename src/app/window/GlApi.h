@@ -16,7 +16,9 @@
 #define SF_GL_NAME "OpenGL 3.3"
 #endif
 // Our shaders start with this; ImGui's backend takes SF_GLSL_VERSION alone.
-#define SF_SHADER_HEADER SF_GLSL_VERSION "\nprecision highp float;\n"
+// One precision in every stage: WebGL links a program only when a uniform
+// both stages use has the same one in each.
+#define SF_SHADER_HEADER SF_GLSL_VERSION "\nprecision highp float;\nprecision highp int;\n"
 
 namespace sf {
 
