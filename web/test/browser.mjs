@@ -6,8 +6,8 @@
 // goes through Play to level 1, holds the stick and taps attack
 // for a few seconds; its screenshot must show what the layout report
 // describes. The level is cleared, the page reloaded, and the cash and the
-// progress must still be there; turned sideways, the canvas fills the screen
-// again. Then a browser that refuses the store, and one out of quota, still
+// progress must still be there, and a second tab must leave them alone;
+// turned sideways, the canvas fills the screen again. Then a browser that refuses the store, and one out of quota, still
 // play, with one line in the log; one without WebGL 2 says it cannot. --measure plays nothing: it prints the time
 // to the first frame, cold and with a warm cache, and level 1's frame time at
 // 1280x720 (web/measure).
@@ -307,6 +307,25 @@ async function playOnAPhone(url, profile) {
     await page.load(url);
     await page.expectScript("expect-pref cash == 2300\nexpect-pref levelsCleared == 2", "a reload keeps the cash and the progress");
     check(page.logLines("cannot be") === 0, "the browser keeps the profile without a complaint");
+
+    // A second tab on the same profile reads it and keeps its changes to itself.
+    const second = await page.b.openTab(url);
+    await second.send("Runtime.enable");
+    await second.waitFor("typeof Module === 'object' && Module.sfFirstFrame > 0", "the second tab's first frame", 60000);
+    const run = async (text) => {
+      await second.eval(`Module.ccall("sf_script", "number", ["number", "string"], [Module.sfApp, ${JSON.stringify(text)}])`);
+      await second.waitFor("Module._sf_script_result(Module.sfApp) >= 0", "the second tab's script");
+      return second.eval("Module._sf_script_result(Module.sfApp)");
+    };
+    check((await run("expect-pref cash == 2300")) === 0, "a second tab reads the profile");
+    check((await second.eval("Module.sfStore.usable")) === false && page.logLines("in use by another tab") === 1,
+      "a second tab says once that it keeps its changes in memory");
+    await run("pref cash 5");
+    await sleep(500);
+    await page.b.send("Target.closeTarget", { targetId: second.targetId }, { toBrowser: true });
+    await page.b.send("Page.bringToFront");
+    await page.load(url);
+    await page.expectScript("expect-pref cash == 2300", "the first tab's profile keeps its own cash");
     return page;
   } catch (e) {
     await page.close();

@@ -51,7 +51,7 @@ export class Browser {
 
   constructor(proc) {
     this.proc = proc;
-    this.nextId = 1;
+    this.ids = { next: 1 }; // shared with the tabs opened later
     this.pending = new Map();
     this.listeners = new Map();
     this.stderr = "";
@@ -87,13 +87,24 @@ export class Browser {
 
   // A command to the browser, or to the attached page when one is.
   send(method, params = {}, { toBrowser = false } = {}) {
-    const id = this.nextId++;
+    const id = this.ids.next++;
     const msg = { id, method, params };
     if (this.session && !toBrowser) msg.sessionId = this.session;
     return new Promise((resolve, reject) => {
       this.pending.set(id, { resolve, reject, method });
       this.proc.stdio[3].write(JSON.stringify(msg) + "\0");
     });
+  }
+
+  // Another tab of the same browser on URL: an object like this one whose
+  // commands go to that tab.
+  async openTab(url) {
+    const { targetId } = await this.send("Target.createTarget", { url }, { toBrowser: true });
+    const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true }, { toBrowser: true });
+    const tab = Object.create(this);
+    tab.session = sessionId;
+    tab.targetId = targetId;
+    return tab;
   }
 
   on(event, f) {
