@@ -25,10 +25,10 @@ void BoxGrid::place(int slot, Vec3 lo, Vec3 hi) {
   }
   Node& n = nodes_[i];
   const float width = std::max(hi.x - lo.x, hi.z - lo.z);
-  std::int8_t level = kWide;
+  int level = kWide;
   for (int k = 0; k < kLevels; ++k) {
     if (width <= levels_[static_cast<std::size_t>(k)].cell) {
-      level = static_cast<std::int8_t>(k);
+      level = k;
       break;
     }
   }
@@ -108,7 +108,7 @@ void BoxGrid::grow(Level& l, int linking) {
   const std::size_t lists = std::max(kFirstLists, l.heads.size() * 2);
   l.heads.assign(lists, -1);
   l.mask = static_cast<std::uint32_t>(lists - 1);
-  const auto level = static_cast<std::int8_t>(&l - levels_.data());
+  const auto level = static_cast<int>(&l - levels_.data());
   for (std::size_t s = 0; s < nodes_.size(); ++s) {
     Node& n = nodes_[s];
     // The box being linked is threaded by link() itself.

@@ -44,13 +44,13 @@ class BoxGrid {
  private:
   static constexpr int kLevels = 10;  // cells of 0.5 m to 256 m
   static constexpr float kFinest = 0.5f;
-  static constexpr std::int8_t kNone = -1, kWide = kLevels;
+  static constexpr int kNone = -1, kWide = kLevels;
 
   struct Node {
     Vec3 lo{0.0f}, hi{0.0f};
     int next = -1, prev = -1;  // in its cell's list; prev: its index among the wide ones
     std::int32_t cx = 0, cz = 0;
-    std::int8_t level = kNone;
+    int level = kNone;
   };
   struct Level {
     float cell = 0.0f, inv = 0.0f;
