@@ -11,6 +11,57 @@
 // the same profile keeps its changes in memory only, as a second copy of the
 // desktop game does.
 
+// Chromium answers getParameter for the scissor box and the blend state by
+// waiting for the GPU to finish everything asked of it so far, and Dear
+// ImGui's renderer asks for them each frame to put them back afterwards; the
+// page answers from what was last set instead, so the frame does not wait
+// for its own drawing. Until one is set, the context is asked.
+(function () {
+  if (typeof WebGL2RenderingContext === "undefined") return;
+  var P = WebGL2RenderingContext.prototype;
+  var SCISSOR_BOX = 0x0c10, SRC_RGB = 0x80c9, DST_RGB = 0x80c8, SRC_ALPHA = 0x80cb, DST_ALPHA = 0x80ca;
+  var EQ_RGB = 0x8009, EQ_ALPHA = 0x883d;
+  var get = P.getParameter, scissor = P.scissor, func = P.blendFunc, funcSeparate = P.blendFuncSeparate;
+  var equation = P.blendEquation, equationSeparate = P.blendEquationSeparate;
+  function known(gl) {
+    return gl.sfKnown || (gl.sfKnown = {});
+  }
+  P.scissor = function (x, y, w, h) {
+    known(this)[SCISSOR_BOX] = new Int32Array([x, y, w, h]);
+    return scissor.call(this, x, y, w, h);
+  };
+  P.blendFunc = function (src, dst) {
+    var k = known(this);
+    k[SRC_RGB] = k[SRC_ALPHA] = src;
+    k[DST_RGB] = k[DST_ALPHA] = dst;
+    return func.call(this, src, dst);
+  };
+  P.blendFuncSeparate = function (srcRgb, dstRgb, srcAlpha, dstAlpha) {
+    var k = known(this);
+    k[SRC_RGB] = srcRgb;
+    k[DST_RGB] = dstRgb;
+    k[SRC_ALPHA] = srcAlpha;
+    k[DST_ALPHA] = dstAlpha;
+    return funcSeparate.call(this, srcRgb, dstRgb, srcAlpha, dstAlpha);
+  };
+  P.blendEquation = function (mode) {
+    var k = known(this);
+    k[EQ_RGB] = k[EQ_ALPHA] = mode;
+    return equation.call(this, mode);
+  };
+  P.blendEquationSeparate = function (rgb, alpha) {
+    var k = known(this);
+    k[EQ_RGB] = rgb;
+    k[EQ_ALPHA] = alpha;
+    return equationSeparate.call(this, rgb, alpha);
+  };
+  P.getParameter = function (name) {
+    var k = this.sfKnown;
+    if (k && name in k) return k[name] instanceof Int32Array ? new Int32Array(k[name]) : k[name];
+    return get.call(this, name);
+  };
+})();
+
 var sfProfileDir = "/data/swordfight";
 var sfPendingKey = "swordfight-profile-pending";
 

@@ -328,6 +328,7 @@ async function playOnAPhone(url, profile) {
     await page.expectScript("expect-pref cash == 2300", "the first tab's profile keeps its own cash");
     return page;
   } catch (e) {
+    for (const line of page.log.slice(-15)) console.log(`page: ${line}`);
     await page.close();
     throw e;
   }

@@ -518,6 +518,10 @@ void WindowApp::draw() {
   State& s = *s_;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // Two frames within one tick of a coarse clock (a browser's, rounded for
+  // privacy) take no time; ImGui refuses a frame of none.
+  ImGuiIO& io = ImGui::GetIO();
+  io.DeltaTime = std::max(io.DeltaTime, 1e-4f);
   ImGui::NewFrame();
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   // The controls lie under the scene's UI: a fade or a panel covers them.
